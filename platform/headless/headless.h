@@ -1,0 +1,75 @@
+// What tests can do with the headless backend: give it a script of user
+// actions, set the clock, answer the open dialog, read the recorded message
+// boxes and the window's client image, and make platform calls fail.
+//
+// The script runs one step each time GetMessageA finds the queue empty and no
+// window to paint, so every step sees the program idle after the last one.
+// A script that runs out while the program still waits for input is a broken
+// test: the backend says so on standard error and aborts the process.
+#ifndef PIXMORA_HEADLESS_H
+#define PIXMORA_HEADLESS_H
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct HeadlessStep {
+    enum Kind { LeftPress, RightPress, Key, Command, CloseBox, SysCommand, Call };
+    Kind kind;
+    int x = 0;              // LeftPress, RightPress: client point
+    int y = 0;
+    UINT modifiers = 0;     // LeftPress, RightPress: MK_SHIFT, MK_CONTROL
+    UINT virtualKey = 0;    // Key
+    bool alt = false;       // Key: held with Alt, so WM_SYSKEYDOWN
+    bool repeat = false;    // Key: an auto-repeated key-down
+    UINT id = 0;            // Command: menu id; SysCommand: the SC_ value
+    std::function<void()> call;  // Call: runs between steps, for checks
+};
+
+HeadlessStep HeadlessLeftPress(int x, int y, UINT modifiers = 0);
+HeadlessStep HeadlessRightPress(int x, int y, UINT modifiers = 0);
+HeadlessStep HeadlessKey(UINT virtualKey, bool alt = false, bool repeat = false);
+HeadlessStep HeadlessCommand(UINT id);
+HeadlessStep HeadlessCloseBox();
+HeadlessStep HeadlessSysCommand(UINT command);
+HeadlessStep HeadlessCall(std::function<void()> call);
+
+// Replaces the script; set it before WinMain runs.
+void HeadlessSetScript(std::vector<HeadlessStep> steps);
+
+// The clock GetTickCount reads, and the double-click time (500 at start).
+void HeadlessSetTickCount(DWORD ticks);
+void HeadlessSetDoubleClickTime(UINT milliseconds);
+
+// The open dialog's answers, used in order: a UTF-8 path to choose, or a cancel.
+void HeadlessAnswerOpenDialog(const std::string& pathUtf8);
+void HeadlessCancelOpenDialog();
+
+// Every message box shown, in order, with the bytes the program passed.
+struct HeadlessBox {
+    HWND owner;
+    std::string text;     // code page 932
+    std::string caption;  // code page 932
+    UINT style;
+};
+const std::vector<HeadlessBox>& HeadlessBoxes();
+
+// The one top-level window (null before creation and after destruction), and
+// a copy of its client image: 0x00RRGGBB pixels, top row first.
+HWND HeadlessMainWindow();
+struct HeadlessImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+HeadlessImage HeadlessClientImage(HWND window);
+
+// The frame the backend gives every window: border widths, caption height
+// and menu-bar height, so the client area is smaller than the window.
+constexpr int kHeadlessBorder = 8;
+constexpr int kHeadlessCaption = 23;
+constexpr int kHeadlessMenuBar = 20;
+
+#endif

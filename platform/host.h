@@ -1,0 +1,103 @@
+// The narrow interface between platform/core and one backend.
+//
+// core holds every Win32 semantic; a backend only makes top-level windows,
+// shows pixels, turns the user's actions into posted messages and runs the
+// dialog and message boxes. Exactly one backend is linked into a program:
+// platform/gtk into the editor, platform/headless into the tests.
+//
+// Text handed to a backend is the API's own code page 932 bytes; a backend
+// that shows it converts it with CoreAnsiToUtf8. Paths coming back from a
+// backend are UTF-8, as the file system spells them.
+#ifndef PIXMORA_PLATFORM_HOST_H
+#define PIXMORA_PLATFORM_HOST_H
+
+#include <windows.h>
+
+#include <string>
+
+// One entry of a menu, laid out as a menu resource lays it out: a popup is
+// followed by its own entries, and MF_END marks the last entry of each level.
+struct HostMenuItem {
+    const char* text;  // code page 932; null for a separator
+    UINT id;           // command id; 0 for popups and separators
+    UINT flags;        // MF_POPUP, MF_GRAYED, MF_SEPARATOR, MF_END
+};
+
+struct HostMenu {
+    const HostMenuItem* items;
+    int count;
+};
+
+// One image of an icon group: the bytes of an uncompressed icon image
+// (BITMAPINFOHEADER with doubled height, colour table, colour bits, mask).
+struct HostIconImage {
+    int width;
+    int height;
+    int bitCount;
+    const BYTE* data;
+    DWORD size;
+};
+
+struct HostIcon {
+    const HostIconImage* images;
+    int count;
+};
+
+// One pair of an open dialog's filter, as the program passed it.
+struct HostFileFilter {
+    const char* description;  // code page 932
+    const char* pattern;      // code page 932, patterns separated by ';'
+};
+
+// ---- What a backend implements ----
+
+// Connects to the display. False when the backend cannot run; core then
+// refuses to create windows. Called once, before the first window.
+bool HostStart();
+// Makes the hidden top-level window for `window` with its title, menu and
+// icon (menu and icon may be null). `outer` is the outer rectangle wanted, in
+// screen coordinates, with left CW_USEDEFAULT when the backend may place it;
+// on return it holds the rectangle used. False when no window can be made.
+bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer);
+// How far the client area lies inside the outer rectangle on each side
+// (frame, caption and menu bar), as the window is now.
+void HostGetInsets(HWND window, RECT* insets);
+// SW_ commands: show, hide, minimize, maximize, restore.
+void HostShowWindow(HWND window, int command);
+// Gives the window a new outer rectangle. core has already resized the
+// client image to match.
+void HostMoveWindow(HWND window, const RECT* outer);
+void HostDestroyWindow(HWND window);
+// Shows the part `changed` of the window's client image (CoreClientImage).
+void HostPresent(HWND window, const RECT* changed);
+// Blocks until the user does something and hands it to core, as posted
+// messages (PostMessageA) or CoreWindowResized. GetMessageA calls it when the
+// queue is empty and no window needs painting.
+void HostWaitForInput();
+// System commands that core leaves to the window manager: SC_MINIMIZE,
+// SC_MAXIMIZE, SC_RESTORE, SC_MOVE, SC_SIZE, SC_KEYMENU and the like.
+void HostSysCommand(HWND window, WPARAM command);
+UINT HostDoubleClickTime();
+// Milliseconds, wrapping at 2^32. A real backend returns CoreMonotonicTicks().
+DWORD HostTickCount();
+// Runs the modal open dialog. True with the chosen path in UTF-8, false
+// when the user cancels or the dialog cannot be shown.
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8);
+// Runs a modal message box with an OK button; returns IDOK.
+int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+
+// ---- What core offers a backend ----
+
+// The window's client image: `width` by `height` pixels, each a 32-bit word
+// 0x00RRGGBB (bytes blue, green, red, 0), rows `stride` bytes apart, top row
+// first. Valid until the window is resized or destroyed.
+const uint32_t* CoreClientImage(HWND window, int* width, int* height, int* stride);
+// The user or the window manager gave the window a new outer rectangle, or
+// its insets changed; core resizes the client image and invalidates what
+// became uncovered.
+void CoreWindowResized(HWND window, const RECT* outer);
+std::string CoreAnsiToUtf8(const char* ansi);
+std::string CoreUtf8ToAnsi(const char* utf8);
+DWORD CoreMonotonicTicks();
+
+#endif
