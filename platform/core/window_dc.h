@@ -17,4 +17,8 @@ HDC CoreCreateImageDC(uint32_t* pixels, int width, int height, int stride, const
 // refuses a window DC on Windows.
 void CoreReleaseImageDC(HDC dc);
 
+// The window family implements this one: a DC from CoreCreateImageDC on the
+// whole client image of `window`, or null. GetDC calls it for a window.
+HDC CoreWindowDC(HWND window);
+
 #endif
