@@ -1,0 +1,7 @@
+# Cross-compiles Pixmora for 64-bit Windows with Debian's MinGW-w64
+# (packages g++-mingw-w64-x86-64 and binutils-mingw-w64-x86-64):
+#   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(PIXMORA_MINGW_PREFIX x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
