@@ -7,5 +7,9 @@ add_executable(pixmora WIN32 ${PROJECT_SOURCE_DIR}/app/pixmora.rc)
 target_link_libraries(pixmora PRIVATE pixmora_program user32 gdi32 comdlg32 ws2_32)
 # The C and C++ run-times go into the executable, so it needs nothing beside
 # Windows' own DLLs.
-target_link_options(pixmora PRIVATE -static -static-libgcc -static-libstdc++)
+if(MSVC)
+  set_target_properties(pixmora PROPERTIES MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+else()
+  target_link_options(pixmora PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
 set_target_properties(pixmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
