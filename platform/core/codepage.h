@@ -1,0 +1,16 @@
+// Code page 932 <-> UTF-8 for the A-functions of every family.
+//
+// The lenient forms of host.h (CoreAnsiToUtf8, CoreUtf8ToAnsi) serve text that
+// is only shown; a byte that has no counterpart becomes '?'. Paths must not be
+// guessed at, so the strict forms here fail instead.
+#ifndef PIXMORA_CORE_CODEPAGE_H
+#define PIXMORA_CORE_CODEPAGE_H
+
+#include <string>
+
+// False when `ansi` is not valid code page 932; `utf8` is then unspecified.
+bool CoreAnsiToUtf8Strict(const char* ansi, std::string* utf8);
+// False when `utf8` is not valid UTF-8 or has a character code page 932 lacks.
+bool CoreUtf8ToAnsiStrict(const char* utf8, std::string* ansi);
+
+#endif

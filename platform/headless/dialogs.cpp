@@ -1,0 +1,60 @@
+// The open dialog and message boxes of the headless backend: the dialog is
+// answered from the test's queue of answers, and every box is recorded and
+// answered with OK at once.
+#include "headless.h"
+#include "host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+struct DialogAnswer {
+    bool chosen;
+    std::string pathUtf8;
+};
+
+// Answers for the coming open dialogs, first one first.
+std::deque<DialogAnswer> g_dialogAnswers;
+// Every message box shown so far.
+std::vector<HeadlessBox> g_boxes;
+
+}  // namespace
+
+void HeadlessAnswerOpenDialog(const std::string& pathUtf8)
+{
+    g_dialogAnswers.push_back({true, pathUtf8});
+}
+
+void HeadlessCancelOpenDialog()
+{
+    g_dialogAnswers.push_back({false, std::string()});
+}
+
+const std::vector<HeadlessBox>& HeadlessBoxes()
+{
+    return g_boxes;
+}
+
+bool HostOpenFileDialog(HWND, const HostFileFilter*, int, std::string* pathUtf8)
+{
+    // A dialog nobody answers would wait for ever on a real desktop; here it
+    // is a broken test, said as loudly as a script that runs out.
+    if (g_dialogAnswers.empty()) {
+        std::fprintf(stderr, "headless: an open dialog was shown with no answer queued\n");
+        std::abort();
+    }
+    const DialogAnswer answer = g_dialogAnswers.front();
+    g_dialogAnswers.pop_front();
+    if (!answer.chosen)
+        return false;
+    *pathUtf8 = answer.pathUtf8;
+    return true;
+}
+
+int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+{
+    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+    return IDOK;
+}
