@@ -1,0 +1,123 @@
+#include "display/render.h"
+
+#include "display/dib_surface.h"
+#include "picture/picture.h"
+
+// View geometry: the grid's top-left corner, the pitch of its cells, and the
+// row of palette swatches below it.
+static const int kGridOrigin = 50;
+static const int kCellPitch = 16;
+static const int kGridEnd = kGridOrigin + 16 * kCellPitch;  // 306, the last line
+static const int kLabelOffset = 30;
+static const int kSwatchPitch = 32;
+static const int kSwatchTop = 323;
+static const COLORREF kGridGrey = 0x00808080;
+static const COLORREF kWhite = 0x00FFFFFF;
+static const COLORREF kBlack = 0x00000000;
+
+static void DrawGrid(HDC dc)
+{
+    HPEN grey = CreatePen(PS_SOLID, 1, kGridGrey);
+    HGDIOBJ previousPen = SelectObject(dc, grey);
+    // LineTo stops short of its end point, so the lines end at 305 and the
+    // corner (306, 306) stays background.
+    for (int v = kGridOrigin; v <= kGridEnd; v += kCellPitch) {
+        MoveToEx(dc, v, kGridOrigin, NULL);
+        LineTo(dc, v, kGridEnd);
+        MoveToEx(dc, kGridOrigin, v, NULL);
+        LineTo(dc, kGridEnd, v);
+    }
+    SelectObject(dc, previousPen);
+    DeleteObject(grey);
+}
+
+// Column numbers 1 to 16 above the grid, row letters A to P to its left.
+// Each is drawn twice, the second time a pixel to the right, which in
+// transparent mode widens every stroke of the default font by one pixel.
+static void DrawLabels(HDC dc)
+{
+    char text[16];
+    for (int k = 0; k < 16; ++k) {
+        const int along = kGridOrigin + kCellPitch * k;
+        wsprintfA(text, "%2d", k + 1);
+        TextOutA(dc, along, kLabelOffset, text, 2);
+        TextOutA(dc, along + 1, kLabelOffset, text, 2);
+        wsprintfA(text, "%c", 'A' + k);
+        TextOutA(dc, kLabelOffset, along, text, 1);
+        TextOutA(dc, kLabelOffset + 1, along, text, 1);
+    }
+}
+
+// The white ring two pixels outside the swatch of the current colour; it is
+// drawn even when that colour has no swatch. From colour 19 on it lies past
+// the surface's right edge; past the 256 slots nothing can hold such a
+// colour, and skipping it there keeps the position from overflowing.
+static void DrawSelectionFrame(HDC dc)
+{
+    if (g_currentColor < 0 || g_currentColor > 255)
+        return;
+    const int left = 48 + kSwatchPitch * g_currentColor;
+    RECT frame;
+    SetRect(&frame, left, 320, left + 21, 341);
+    FrameRect(dc, &frame, (HBRUSH)GetStockObject(WHITE_BRUSH));
+}
+
+// One brush per palette entry, used for its swatch and for every cell that
+// holds its index. Cells at or above the count match no entry and so show
+// the background.
+static void DrawEntry(HDC dc, int index)
+{
+    HBRUSH brush = CreateSolidBrush(g_palette[index]);
+    HGDIOBJ previousBrush = SelectObject(dc, brush);
+
+    RECT rect;
+    const int swatchLeft = 51 + kSwatchPitch * index;
+    SetRect(&rect, swatchLeft, kSwatchTop, swatchLeft + 15, kSwatchTop + 15);
+    FillRect(dc, &rect, brush);
+
+    for (int row = 0; row < 16; ++row) {
+        for (int col = 0; col < 16; ++col) {
+            if (g_cells[col + 16 * row] != index)
+                continue;
+            const int left = kGridOrigin + 1 + kCellPitch * col;
+            const int top = kGridOrigin + 1 + kCellPitch * row;
+            SetRect(&rect, left, top, left + 15, top + 15);
+            FillRect(dc, &rect, brush);
+        }
+    }
+
+    SelectObject(dc, previousBrush);
+    DeleteObject(brush);
+}
+
+int RenderPicture(HWND window)
+{
+    (void)window;
+    if (!g_surface)
+        return 0;
+    HDC dc = g_surface->m_memoryDc;
+
+    SetTextColor(dc, kWhite);
+    SetBkColor(dc, kBlack);
+    SetBkMode(dc, TRANSPARENT);
+
+    RECT whole;
+    SetRect(&whole, 0, 0, g_surface->m_description.bmWidth, g_surface->m_description.bmHeight);
+    FillRect(dc, &whole, (HBRUSH)GetStockObject(BLACK_BRUSH));
+
+    DrawGrid(dc);
+    DrawLabels(dc);
+    DrawSelectionFrame(dc);
+    // The count is at most the 256 slots; the bound is kept here as well so
+    // that a bad count can never read past the palette.
+    for (int i = 0; i < g_paletteCount && i < 256; ++i)
+        DrawEntry(dc, i);
+    return 0;
+}
+
+void RefreshView(HWND window)
+{
+    RenderPicture(window);
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+}
