@@ -56,6 +56,9 @@ DWORD WINAPI CommDlgExtendedError(void);
 #endif
 
 // CommDlgExtendedError codes.
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
 #define FNERR_BUFFERTOOSMALL 0x3003
 
 #endif

@@ -1,0 +1,134 @@
+// The open dialog of the common dialogs. core checks the record, splits the
+// filter into its pairs and writes the result back; the backend only runs
+// the dialog.
+#include "codepage.h"
+#include "host.h"
+
+#include <commdlg.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+// The reason the last open dialog returned 0; 0 when the user cancelled.
+static DWORD g_commDlgError = 0;
+
+DWORD WINAPI CommDlgExtendedError(void)
+{
+    return g_commDlgError;
+}
+
+// Code page 932 lead bytes: the byte after one is the second half of a
+// character, even when it looks like a '\' or a '.'.
+static bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The pairs of a filter: description, pattern, ..., ended by an empty string.
+static std::vector<HostFileFilter> SplitFilter(const char* filter)
+{
+    std::vector<HostFileFilter> pairs;
+    if (!filter)
+        return pairs;
+    while (*filter) {
+        const char* description = filter;
+        const char* pattern = description + std::strlen(description) + 1;
+        if (!*pattern)
+            break;
+        pairs.push_back({description, pattern});
+        filter = pattern + std::strlen(pattern) + 1;
+    }
+    return pairs;
+}
+
+static std::string AbsolutePath(const std::string& utf8)
+{
+    if (!utf8.empty() && utf8[0] == '/')
+        return utf8;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd))
+        return utf8;
+    return std::string(cwd) + "/" + utf8;
+}
+
+// Offsets of the name and of its extension in a code page 932 path; the
+// extension offset is that of the terminating NUL when there is none.
+static void NameOffsets(const std::string& ansi, WORD* nameOffset, WORD* extensionOffset)
+{
+    size_t name = 0;
+    size_t dot = std::string::npos;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(ansi[i]);
+        if (IsLeadByte(c) && i + 1 < ansi.size()) {
+            ++i;
+            continue;
+        }
+        if (c == '/' || c == '\\') {
+            name = i + 1;
+            dot = std::string::npos;
+        } else if (c == '.') {
+            dot = i;
+        }
+    }
+    *nameOffset = WORD(name);
+    *extensionOffset = WORD(dot == std::string::npos ? ansi.size() : dot + 1);
+}
+
+BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
+{
+    g_commDlgError = 0;
+    if (!lpofn) {
+        g_commDlgError = CDERR_INITIALIZATION;
+        return FALSE;
+    }
+    if (lpofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A && lpofn->lStructSize != sizeof(OPENFILENAMEA)) {
+        g_commDlgError = CDERR_STRUCTSIZE;
+        return FALSE;
+    }
+    if (!lpofn->lpstrFile || lpofn->nMaxFile == 0) {
+        g_commDlgError = CDERR_INITIALIZATION;
+        return FALSE;
+    }
+
+    const std::vector<HostFileFilter> filters = SplitFilter(lpofn->lpstrFilter);
+    std::string chosen;
+    if (!HostOpenFileDialog(lpofn->hwndOwner, filters.data(), int(filters.size()), &chosen))
+        return FALSE;
+    const std::string utf8 = AbsolutePath(chosen);
+
+    // A character code page 932 lacks becomes '?', as Windows hands such a
+    // name to an ANSI program; CreateFileA then refuses it as a bad name.
+    const std::string ansi = CoreUtf8ToAnsi(utf8.c_str());
+    if (ansi.size() + 1 > lpofn->nMaxFile) {
+        // The size the buffer would need, in its first two bytes.
+        if (lpofn->nMaxFile >= 2) {
+            const WORD needed = ansi.size() + 1 > 0xFFFF ? 0xFFFF : WORD(ansi.size() + 1);
+            std::memcpy(lpofn->lpstrFile, &needed, 2);
+        }
+        g_commDlgError = FNERR_BUFFERTOOSMALL;
+        return FALSE;
+    }
+    std::memcpy(lpofn->lpstrFile, ansi.c_str(), ansi.size() + 1);
+    NameOffsets(ansi, &lpofn->nFileOffset, &lpofn->nFileExtension);
+    if (lpofn->lpstrFileTitle && lpofn->nMaxFileTitle > 0) {
+        const char* title = ansi.c_str() + lpofn->nFileOffset;
+        const size_t length = std::min<size_t>(std::strlen(title), lpofn->nMaxFileTitle - 1);
+        std::memcpy(lpofn->lpstrFileTitle, title, length);
+        lpofn->lpstrFileTitle[length] = '\0';
+    }
+
+    // Windows leaves the process in the folder the user chose from.
+    if (!(lpofn->Flags & OFN_NOCHANGEDIR)) {
+        const size_t slash = utf8.find_last_of('/');
+        const std::string folder = slash == 0 ? "/" : utf8.substr(0, slash);
+        if (chdir(folder.c_str()) != 0) {
+            // The file was chosen; only the folder change failed, which the
+            // caller cannot see on Windows either.
+        }
+    }
+    return TRUE;
+}
