@@ -1,9 +1,9 @@
 // winsock2.h first: on Windows it must come before windows.h.
 #include <winsock2.h>
 
-#include "chunk.h"
+#include "files/chunk.h"
 
-#include "crc32.h"
+#include "files/crc32.h"
 
 #include <cstring>
 #include <new>

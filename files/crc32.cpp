@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "files/crc32.h"
 
 uint32_t g_crcTable[256];
 int g_crcTableReady = 0;
