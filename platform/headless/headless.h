@@ -66,10 +66,24 @@ struct HeadlessImage {
 };
 HeadlessImage HeadlessClientImage(HWND window);
 
+// What the backend was given for a window: its menu bar and its icon (null
+// when it has none), and how often any window has been shown so far.
+struct HostMenu;
+struct HostIcon;
+const HostMenu* HeadlessWindowMenu(HWND window);
+const HostIcon* HeadlessWindowIcon(HWND window);
+int HeadlessShowCount();
+
 // The frame the backend gives every window: border widths, caption height
 // and menu-bar height, so the client area is smaller than the window.
 constexpr int kHeadlessBorder = 8;
 constexpr int kHeadlessCaption = 23;
 constexpr int kHeadlessMenuBar = 20;
+// Where a window goes when the program leaves the position to the system,
+// and the screen a maximized window fills.
+constexpr int kHeadlessDefaultLeft = 26;
+constexpr int kHeadlessDefaultTop = 26;
+constexpr int kHeadlessScreenWidth = 1280;
+constexpr int kHeadlessScreenHeight = 1024;
 
 #endif

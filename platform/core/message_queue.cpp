@@ -1,0 +1,122 @@
+// The thread's message queue: posted messages first, then the quit message,
+// then WM_PAINT for a window that needs painting, and only then the backend
+// is asked to wait for the user.
+#include "window.h"
+
+#include <windows.h>
+
+#include <deque>
+
+namespace {
+
+std::deque<MSG> g_posted;
+// PostQuitMessage only raises this flag; WM_QUIT is made once every message
+// posted before and after it has been taken.
+bool g_quitPending = false;
+int g_quitCode = 0;
+
+bool Matches(const MSG& m, HWND filter, UINT first, UINT last)
+{
+    if (filter && m.hwnd != filter)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return m.message >= first && m.message <= last;
+}
+
+bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
+{
+    for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+        if (Matches(*it, filter, first, last)) {
+            *out = *it;
+            g_posted.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TakePaint(MSG* out, HWND filter, UINT first, UINT last)
+{
+    for (CoreWindow* w : CoreLiveWindows()) {
+        if (!w->visible || RegionEmpty(w->update))
+            continue;
+        const MSG paint = {w->handle, WM_PAINT, 0, 0, HostTickCount(), {0, 0}};
+        if (Matches(paint, filter, first, last)) {
+            *out = paint;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    if (!lpMsg)
+        return -1;
+    for (;;) {
+        if (TakePosted(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax))
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        // The quit message passes every filter.
+        if (g_quitPending) {
+            g_quitPending = false;
+            *lpMsg = MSG{nullptr, WM_QUIT, WPARAM(g_quitCode), 0, HostTickCount(), {0, 0}};
+            return FALSE;
+        }
+        if (TakePaint(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax))
+            return TRUE;
+        HostWaitForInput();
+    }
+}
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    // A null window posts to the thread itself.
+    if (hWnd && !CoreFindWindow(hWnd))
+        return FALSE;
+    g_posted.push_back(MSG{hWnd, Msg, wParam, lParam, HostTickCount(), {0, 0}});
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    g_quitPending = true;
+    g_quitCode = nExitCode;
+}
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    CoreWindow* w = CoreFindWindow(hWnd);
+    if (!w)
+        return 0;
+    return w->proc(hWnd, Msg, wParam, lParam);
+}
+
+// The program reads no character messages, so key messages are reported as
+// translated without making any.
+BOOL WINAPI TranslateMessage(const MSG* lpMsg)
+{
+    if (!lpMsg)
+        return FALSE;
+    switch (lpMsg->message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
+{
+    if (!lpMsg)
+        return 0;
+    CoreWindow* w = CoreFindWindow(lpMsg->hwnd);
+    if (!w)
+        return 0;
+    return w->proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}

@@ -1,0 +1,103 @@
+// Window geometry: the outer rectangle, the client area inside it and the
+// client image that follows every change of size.
+#include "window.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+static RECT ClientBounds(const CoreWindow& w)
+{
+    return RECT{0, 0, w.width, w.height};
+}
+
+static void ResizeClientImage(CoreWindow* w, int width, int height)
+{
+    if (width == w->width && height == w->height)
+        return;
+    // Pixels that were not on screen before start black: with no background
+    // brush nothing else would ever be there until the window paints them.
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
+    const int keepWidth = std::min(width, w->width);
+    const int keepHeight = std::min(height, w->height);
+    for (int y = 0; y < keepHeight; ++y)
+        std::copy_n(&w->pixels[size_t(y) * w->width], keepWidth, &pixels[size_t(y) * width]);
+    w->pixels.swap(pixels);
+    w->width = width;
+    w->height = height;
+
+    // The update region never reaches outside the client area.
+    UpdateRegion clipped;
+    for (const RECT& r : w->update.rects)
+        RegionAdd(&clipped, r, ClientBounds(*w));
+    w->update = clipped;
+}
+
+void CoreSetOuterRect(CoreWindow* w, const RECT& outer, bool repaint)
+{
+    const int oldWidth = w->width;
+    const int oldHeight = w->height;
+    w->outer = outer;
+    const int width = std::max(0, int(outer.right - outer.left) - int(w->insets.left + w->insets.right));
+    const int height = std::max(0, int(outer.bottom - outer.top) - int(w->insets.top + w->insets.bottom));
+    ResizeClientImage(w, width, height);
+    if (!repaint)
+        return;
+
+    const UINT classStyle = w->windowClass->fields.style;
+    const bool redrawAll = ((classStyle & CS_HREDRAW) && width != oldWidth) ||
+                           ((classStyle & CS_VREDRAW) && height != oldHeight);
+    if (redrawAll) {
+        CoreInvalidate(w, nullptr, true);
+        return;
+    }
+    // Only what was not there before needs painting: the strip to the right
+    // of the old width, then the strip below the old height.
+    if (width > oldWidth) {
+        const RECT right = {oldWidth, 0, width, height};
+        CoreInvalidate(w, &right, true);
+    }
+    if (height > oldHeight) {
+        const RECT bottom = {0, oldHeight, width, height};
+        CoreInvalidate(w, &bottom, true);
+    }
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    CoreWindow* w = CoreFindWindow(hWnd);
+    if (!w || !lpRect)
+        return FALSE;
+    *lpRect = w->outer;
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    CoreWindow* w = CoreFindWindow(hWnd);
+    if (!w || !lpRect)
+        return FALSE;
+    *lpRect = ClientBounds(*w);
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    CoreWindow* w = CoreFindWindow(hWnd);
+    if (!w)
+        return FALSE;
+    const RECT outer = {X, Y, X + std::max(0, nWidth), Y + std::max(0, nHeight)};
+    HostGetInsets(hWnd, &w->insets);
+    CoreSetOuterRect(w, outer, bRepaint != FALSE);
+    HostMoveWindow(hWnd, &w->outer);
+    return TRUE;
+}
+
+void CoreWindowResized(HWND window, const RECT* outer)
+{
+    CoreWindow* w = CoreFindWindow(window);
+    if (!w || !outer)
+        return;
+    HostGetInsets(window, &w->insets);
+    CoreSetOuterRect(w, *outer, true);
+}

@@ -1,0 +1,133 @@
+// The headless backend's windows: a fixed Windows-like frame around each
+// client area, a default position, maximize and restore on a fixed screen,
+// and a record of what each window was given.
+#include "headless.h"
+#include "host.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct HeadlessWindow {
+    RECT outer;
+    const HostMenu* menu;
+    const HostIcon* icon;
+    RECT restored;  // the rectangle to go back to after a maximize
+    bool maximized = false;
+};
+
+std::map<HWND, HeadlessWindow> g_windows;
+HWND g_mainWindow = nullptr;
+int g_showCount = 0;
+
+}  // namespace
+
+bool HostStart()
+{
+    return true;
+}
+
+bool HostCreateWindow(HWND window, const char*, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+{
+    if (outer->left == CW_USEDEFAULT) {
+        const LONG width = outer->right;
+        const LONG height = outer->bottom;
+        *outer = RECT{kHeadlessDefaultLeft, kHeadlessDefaultTop, kHeadlessDefaultLeft + width,
+                      kHeadlessDefaultTop + height};
+    }
+    g_windows[window] = HeadlessWindow{*outer, menu, icon, *outer};
+    if (!g_mainWindow)
+        g_mainWindow = window;
+    return true;
+}
+
+void HostGetInsets(HWND window, RECT* insets)
+{
+    auto found = g_windows.find(window);
+    const bool hasMenu = found != g_windows.end() && found->second.menu;
+    *insets = RECT{kHeadlessBorder, kHeadlessBorder + kHeadlessCaption + (hasMenu ? kHeadlessMenuBar : 0),
+                   kHeadlessBorder, kHeadlessBorder};
+}
+
+void HostShowWindow(HWND, int command)
+{
+    if (command != SW_HIDE)
+        ++g_showCount;
+}
+
+void HostMoveWindow(HWND window, const RECT* outer)
+{
+    auto found = g_windows.find(window);
+    if (found != g_windows.end())
+        found->second.outer = *outer;
+}
+
+void HostDestroyWindow(HWND window)
+{
+    g_windows.erase(window);
+    if (window == g_mainWindow)
+        g_mainWindow = nullptr;
+}
+
+void HostPresent(HWND, const RECT*)
+{
+    // Nothing to show: tests read the client image itself.
+}
+
+void HostSysCommand(HWND window, WPARAM command)
+{
+    auto found = g_windows.find(window);
+    if (found == g_windows.end())
+        return;
+    HeadlessWindow& w = found->second;
+    if (command == SC_MAXIMIZE && !w.maximized) {
+        w.restored = w.outer;
+        w.maximized = true;
+        w.outer = RECT{0, 0, kHeadlessScreenWidth, kHeadlessScreenHeight};
+        CoreWindowResized(window, &w.outer);
+    } else if (command == SC_RESTORE && w.maximized) {
+        w.maximized = false;
+        w.outer = w.restored;
+        CoreWindowResized(window, &w.outer);
+    }
+    // Moving, sizing by the frame and the keyboard menu need a user at a
+    // screen; the headless backend does without them.
+}
+
+HWND HeadlessMainWindow()
+{
+    return g_mainWindow;
+}
+
+const HostMenu* HeadlessWindowMenu(HWND window)
+{
+    auto found = g_windows.find(window);
+    return found == g_windows.end() ? nullptr : found->second.menu;
+}
+
+const HostIcon* HeadlessWindowIcon(HWND window)
+{
+    auto found = g_windows.find(window);
+    return found == g_windows.end() ? nullptr : found->second.icon;
+}
+
+int HeadlessShowCount()
+{
+    return g_showCount;
+}
+
+HeadlessImage HeadlessClientImage(HWND window)
+{
+    HeadlessImage image;
+    int stride = 0;
+    const uint32_t* pixels = CoreClientImage(window, &image.width, &image.height, &stride);
+    if (!pixels)
+        return HeadlessImage{};
+    image.pixels.resize(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) + size_t(y) * stride);
+        std::copy(row, row + image.width, image.pixels.begin() + size_t(y) * image.width);
+    }
+    return image;
+}
