@@ -1,0 +1,155 @@
+// The drawing family's shared structures: GDI objects behind the handles,
+// the registry that validates handles, and the pixel targets that the raster
+// primitives write to.
+//
+// A handle is the address of its object. Every call looks a handle up in the
+// registry before it touches the object, so a null, stale or foreign handle
+// makes the call fail instead of crashing. Stock objects live in static
+// storage, are registered once, never count as live objects and are never
+// freed.
+#ifndef PIXMORA_CORE_GDI_H
+#define PIXMORA_CORE_GDI_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+enum class GdiKind { Pen, Brush, Font, Bitmap, Dc };
+
+struct GdiObject {
+    GdiKind kind;
+    bool stock = false;
+    explicit GdiObject(GdiKind k) : kind(k) {}
+};
+
+// Pens and brushes may be selected into several DCs at once. One deleted
+// while selected is only marked, and freed when the last DC lets go of it.
+struct GdiPen : GdiObject {
+    COLORREF colour = 0;
+    bool empty = false;  // NULL_PEN: draws nothing
+    int selections = 0;
+    bool deletePending = false;
+    GdiPen() : GdiObject(GdiKind::Pen) {}
+};
+
+struct GdiBrush : GdiObject {
+    COLORREF colour = 0;
+    bool empty = false;  // NULL_BRUSH: fills nothing
+    int selections = 0;
+    bool deletePending = false;
+    GdiBrush() : GdiObject(GdiKind::Brush) {}
+};
+
+// The one font there is: the built-in 8 by 16 glyphs of font.cpp.
+struct GdiFont : GdiObject {
+    GdiFont() : GdiObject(GdiKind::Font) {}
+};
+
+struct GdiDc;
+
+// A bitmap is either a 24-bit DIB section (blue, green, red bytes, rows
+// padded to 4 bytes) or the stock 1 by 1 monochrome bitmap that every memory
+// DC starts with, which has no pixels to draw on.
+struct GdiBitmap : GdiObject {
+    int width = 0;
+    int height = 0;         // always positive
+    int stride = 0;         // bytes from one row to the next in memory
+    int bitsPixel = 0;      // 24, or 1 for the stock bitmap
+    bool bottomUp = false;  // the bottom row comes first in memory
+    uint8_t* bits = nullptr;
+    GdiDc* selectedInto = nullptr;  // a bitmap lives in at most one DC
+    GdiBitmap() : GdiObject(GdiKind::Bitmap) {}
+};
+
+enum class DcKind {
+    Screen,  // GetDC(NULL): a reference for CreateCompatibleDC, no pixels
+    Memory,  // CreateCompatibleDC: draws on its selected bitmap
+    Image,   // CoreCreateImageDC: draws on a window's 32-bit client image
+};
+
+struct GdiDc : GdiObject {
+    DcKind dcKind = DcKind::Memory;
+    GdiBitmap* bitmap = nullptr;  // Memory only
+    GdiPen* pen = nullptr;
+    GdiBrush* brush = nullptr;
+    GdiFont* font = nullptr;
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    POINT position = {0, 0};
+    // Image only: 0x00RRGGBB words, top row first, and the clip rectangles,
+    // already cut to the image and with the empty ones dropped.
+    uint32_t* image = nullptr;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    int imageStride = 0;
+    std::vector<RECT> clip;
+    GdiDc() : GdiObject(GdiKind::Dc) {}
+};
+
+// ---- Registry (gdi_objects.cpp) ----
+
+// Registers a newly made object: it becomes a valid handle and counts as a
+// live GDI object.
+void GdiRegister(GdiObject* object);
+// Forgets and frees a non-stock object; the live count drops by one.
+void GdiFree(GdiObject* object);
+// The object behind `handle`, or null when the handle is not a live object.
+GdiObject* GdiLookup(const void* handle);
+GdiDc* GdiLookupDc(HDC dc);
+// The stock objects a memory DC starts with.
+GdiPen* GdiDefaultPen();
+GdiBrush* GdiDefaultBrush();
+GdiFont* GdiDefaultFont();
+GdiBitmap* GdiDefaultBitmap();
+// Deselection of a pen or brush: frees it if it was deleted while selected.
+void GdiReleasePen(GdiPen* pen);
+void GdiReleaseBrush(GdiBrush* brush);
+
+// ---- Pixel targets (target.cpp) ----
+
+// Where a DC's pixels are, in one of two formats, with the rectangles that
+// drawing may touch. Every primitive writes only inside `clip`, whose
+// rectangles lie inside the target and may overlap; writing one colour twice
+// to a pixel is harmless, so fills need not care about the overlap.
+struct PixelTarget {
+    enum Format { None, Dib24, Image32 };
+    Format format = None;
+    int width = 0;
+    int height = 0;
+    uint8_t* row0 = nullptr;  // the top row
+    ptrdiff_t rowStep = 0;    // bytes from one row to the one below it
+    const RECT* clip = nullptr;  // null: `bounds` is the one clip rectangle
+    int clipCount = 0;
+    RECT bounds = {0, 0, 0, 0};  // the target's whole area
+
+    uint8_t* Row(int y) const { return row0 + rowStep * y; }
+    // The clip rectangles: `clip`, or the whole area when `clip` is null.
+    const RECT* Clips() const;
+};
+
+// The target of a DC; format None when it has no pixels (a screen DC, or a
+// memory DC that still holds its stock bitmap).
+PixelTarget GdiTarget(const GdiDc* dc);
+// A COLORREF as a pixel word, 0x00RRGGBB: the client image's own format,
+// and the DIB's blue, green, red bytes read as a little-endian word.
+uint32_t GdiPixelOf(COLORREF colour);
+// Writes `colour` (a COLORREF) to columns x0..x1-1 of row y, clipped.
+void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour);
+// Fills the rectangle left..right-1, top..bottom-1, clipped.
+void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
+// Writes one pixel when it lies inside the clip.
+void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour);
+// The COLORREF at (x, y), or CLR_INVALID outside the clip.
+COLORREF GdiReadPixel(const PixelTarget& target, int x, int y);
+
+// ---- Font (font.cpp) ----
+
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = 16;
+// The 16 rows of the glyph for `byte`, bit 7 the leftmost pixel. Printable
+// ASCII has its own glyph; every other byte shows a small box.
+const uint8_t* GdiGlyph(unsigned char byte);
+
+#endif

@@ -1,0 +1,260 @@
+// GDI handles: the registry of live objects, the stock objects, deletion and
+// the live-object count that GetGuiResources reports.
+#include "gdi.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+namespace {
+
+struct StockObjects {
+    GdiBrush whiteBrush, lightGreyBrush, greyBrush, darkGreyBrush, blackBrush, nullBrush;
+    GdiPen whitePen, blackPen, nullPen;
+    GdiFont font;
+    GdiBitmap monochrome;  // the 1 by 1 bitmap every memory DC starts with
+
+    StockObjects()
+    {
+        SetBrush(whiteBrush, RGB(255, 255, 255));
+        SetBrush(lightGreyBrush, RGB(192, 192, 192));
+        SetBrush(greyBrush, RGB(128, 128, 128));
+        SetBrush(darkGreyBrush, RGB(64, 64, 64));
+        SetBrush(blackBrush, RGB(0, 0, 0));
+        SetBrush(nullBrush, 0);
+        nullBrush.empty = true;
+        SetPen(whitePen, RGB(255, 255, 255));
+        SetPen(blackPen, RGB(0, 0, 0));
+        SetPen(nullPen, 0);
+        nullPen.empty = true;
+        font.stock = true;
+        monochrome.stock = true;
+        monochrome.width = 1;
+        monochrome.height = 1;
+        monochrome.stride = 2;  // device-dependent rows are padded to 16 bits
+        monochrome.bitsPixel = 1;
+    }
+    static void SetBrush(GdiBrush& brush, COLORREF colour)
+    {
+        brush.stock = true;
+        brush.colour = colour;
+    }
+    static void SetPen(GdiPen& pen, COLORREF colour)
+    {
+        pen.stock = true;
+        pen.colour = colour;
+    }
+};
+
+StockObjects& Stock()
+{
+    static StockObjects stock;
+    return stock;
+}
+
+// Live non-stock objects. Function-local so that it exists before any
+// static constructor elsewhere draws.
+std::unordered_set<const void*>& Live()
+{
+    static std::unordered_set<const void*> live;
+    return live;
+}
+
+GdiObject* StockLookup(const void* handle)
+{
+    StockObjects& s = Stock();
+    GdiObject* const all[] = {&s.whiteBrush, &s.lightGreyBrush, &s.greyBrush, &s.darkGreyBrush, &s.blackBrush,
+                              &s.nullBrush,  &s.whitePen,       &s.blackPen,  &s.nullPen,       &s.font,
+                              &s.monochrome};
+    for (GdiObject* object : all)
+        if (object == handle)
+            return object;
+    return nullptr;
+}
+
+void Destroy(GdiObject* object)
+{
+    switch (object->kind) {
+    case GdiKind::Pen:
+        delete static_cast<GdiPen*>(object);
+        break;
+    case GdiKind::Brush:
+        delete static_cast<GdiBrush*>(object);
+        break;
+    case GdiKind::Font:
+        delete static_cast<GdiFont*>(object);
+        break;
+    case GdiKind::Bitmap: {
+        auto* bitmap = static_cast<GdiBitmap*>(object);
+        std::free(bitmap->bits);
+        delete bitmap;
+        break;
+    }
+    case GdiKind::Dc:
+        delete static_cast<GdiDc*>(object);
+        break;
+    }
+}
+
+}  // namespace
+
+void GdiRegister(GdiObject* object)
+{
+    Live().insert(object);
+}
+
+void GdiFree(GdiObject* object)
+{
+    if (!object || object->stock)
+        return;
+    Live().erase(object);
+    Destroy(object);
+}
+
+GdiObject* GdiLookup(const void* handle)
+{
+    if (!handle)
+        return nullptr;
+    if (GdiObject* stock = StockLookup(handle))
+        return stock;
+    if (Live().count(handle) == 0)
+        return nullptr;
+    return static_cast<GdiObject*>(const_cast<void*>(handle));
+}
+
+GdiDc* GdiLookupDc(HDC dc)
+{
+    GdiObject* object = GdiLookup(dc);
+    if (!object || object->kind != GdiKind::Dc)
+        return nullptr;
+    return static_cast<GdiDc*>(object);
+}
+
+GdiPen* GdiDefaultPen()
+{
+    return &Stock().blackPen;
+}
+
+GdiBrush* GdiDefaultBrush()
+{
+    return &Stock().whiteBrush;
+}
+
+GdiFont* GdiDefaultFont()
+{
+    return &Stock().font;
+}
+
+GdiBitmap* GdiDefaultBitmap()
+{
+    return &Stock().monochrome;
+}
+
+void GdiReleasePen(GdiPen* pen)
+{
+    if (!pen || pen->stock)
+        return;
+    --pen->selections;
+    if (pen->selections == 0 && pen->deletePending)
+        GdiFree(pen);
+}
+
+void GdiReleaseBrush(GdiBrush* brush)
+{
+    if (!brush || brush->stock)
+        return;
+    --brush->selections;
+    if (brush->selections == 0 && brush->deletePending)
+        GdiFree(brush);
+}
+
+HGDIOBJ WINAPI GetStockObject(int i)
+{
+    StockObjects& s = Stock();
+    switch (i) {
+    case WHITE_BRUSH:
+        return &s.whiteBrush;
+    case LTGRAY_BRUSH:
+        return &s.lightGreyBrush;
+    case GRAY_BRUSH:
+        return &s.greyBrush;
+    case DKGRAY_BRUSH:
+        return &s.darkGreyBrush;
+    case BLACK_BRUSH:
+        return &s.blackBrush;
+    case NULL_BRUSH:
+        return &s.nullBrush;
+    case WHITE_PEN:
+        return &s.whitePen;
+    case BLACK_PEN:
+        return &s.blackPen;
+    case NULL_PEN:
+        return &s.nullPen;
+    case SYSTEM_FONT:
+    case DEFAULT_GUI_FONT:
+        return &s.font;
+    default:
+        return nullptr;
+    }
+}
+
+// A stock object is never deleted, and deleting one succeeds. A pen or brush
+// still selected into a DC is freed once the last DC lets go of it; a bitmap
+// still selected stays, and the call fails. DCs go through DeleteDC.
+BOOL WINAPI DeleteObject(HGDIOBJ ho)
+{
+    GdiObject* object = GdiLookup(ho);
+    if (!object)
+        return FALSE;
+    if (object->stock)
+        return TRUE;
+    switch (object->kind) {
+    case GdiKind::Pen: {
+        auto* pen = static_cast<GdiPen*>(object);
+        if (pen->deletePending)
+            return FALSE;
+        if (pen->selections > 0) {
+            pen->deletePending = true;
+            return TRUE;
+        }
+        break;
+    }
+    case GdiKind::Brush: {
+        auto* brush = static_cast<GdiBrush*>(object);
+        if (brush->deletePending)
+            return FALSE;
+        if (brush->selections > 0) {
+            brush->deletePending = true;
+            return TRUE;
+        }
+        break;
+    }
+    case GdiKind::Bitmap:
+        if (static_cast<GdiBitmap*>(object)->selectedInto)
+            return FALSE;
+        break;
+    case GdiKind::Font:
+        break;
+    case GdiKind::Dc:
+        return FALSE;
+    }
+    GdiFree(object);
+    return TRUE;
+}
+
+// The process's pseudo handle, which is -1 on Windows too.
+HANDLE WINAPI GetCurrentProcess(void)
+{
+    return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
+}
+
+// Live pens, brushes, bitmaps and DCs of this process. Pens and brushes
+// whose deletion waits for deselection still count, as they still exist.
+// User objects are not counted here.
+DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags)
+{
+    if (hProcess != GetCurrentProcess())
+        return 0;
+    if (uiFlags != GR_GDIOBJECTS)
+        return 0;
+    return DWORD(Live().size());
+}
