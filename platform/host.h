@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include <string>
 
 // One entry of a menu, laid out as a menu resource lays it out: a popup is

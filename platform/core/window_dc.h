@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // A DC that draws on `pixels` (`width` by `height`, rows `stride` bytes apart)
 // and on nothing outside the `clipCount` rectangles of `clip`, which may
 // overlap. The clip is copied. Every drawing call clips to it as well as to

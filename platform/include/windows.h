@@ -3,11 +3,13 @@
 // Types keep Win32's sizes on a 64-bit Linux build: LONG, DWORD and UINT are
 // 32 bits, WPARAM, LPARAM and LRESULT are pointer-sized. Constants carry the
 // API's own names and values. Every function is implemented in platform/core.
+//
+// Like the real header, this one does not bring in <stdint.h>: a program that
+// uses uint32_t includes <cstdint> itself, or it would not build for Windows.
 #ifndef PIXMORA_WINDOWS_H
 #define PIXMORA_WINDOWS_H
 
 #include <stddef.h>
-#include <stdint.h>
 
 #define WINAPI
 #define CALLBACK
@@ -22,21 +24,21 @@
 
 typedef int BOOL;
 typedef unsigned char BYTE;
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
-typedef int32_t LONG;
-typedef uint32_t ULONG;
+typedef unsigned short WORD;
+typedef unsigned int DWORD;
+typedef int LONG;
+typedef unsigned int ULONG;
 typedef unsigned int UINT;
 typedef int INT;
 typedef char CHAR;
 typedef short SHORT;
-typedef uint16_t USHORT;
-typedef uint16_t ATOM;
-typedef intptr_t INT_PTR;
-typedef uintptr_t UINT_PTR;
-typedef intptr_t LONG_PTR;
-typedef uintptr_t ULONG_PTR;
-typedef uintptr_t DWORD_PTR;
+typedef unsigned short USHORT;
+typedef WORD ATOM;
+typedef __INTPTR_TYPE__ INT_PTR;
+typedef __UINTPTR_TYPE__ UINT_PTR;
+typedef __INTPTR_TYPE__ LONG_PTR;
+typedef __UINTPTR_TYPE__ ULONG_PTR;
+typedef __UINTPTR_TYPE__ DWORD_PTR;
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
@@ -386,6 +388,8 @@ typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 #define ERROR_FILENAME_EXCED_RANGE 206L
 
 #ifdef __cplusplus
+static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4, "Win32 sizes");
+static_assert(sizeof(WPARAM) == sizeof(void*) && sizeof(LPARAM) == sizeof(void*), "Win32 sizes");
 extern "C" {
 #endif
 

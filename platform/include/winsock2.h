@@ -6,8 +6,8 @@
 #include <windows.h>
 
 // Windows' u_long is 32 bits on every Windows build.
-typedef uint32_t u_long;
-typedef uint16_t u_short;
+typedef unsigned int u_long;
+typedef unsigned short u_short;
 
 #ifdef __cplusplus
 extern "C" {
