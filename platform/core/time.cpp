@@ -2,6 +2,7 @@
 // the headless one can set them; a real backend reads CoreMonotonicTicks.
 #include "host.h"
 
+#include <cstdint>
 #include <time.h>
 
 // Milliseconds of the monotonic clock, cut to 32 bits so that the count

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 namespace {
