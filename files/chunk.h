@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 // The longest chunk ReadChunk takes: a file of this program never has a
 // chunk above 1024 data bytes, and a length from a damaged file must not
 // decide how much memory is allocated.

@@ -17,7 +17,8 @@ struct DialogAnswer {
 
 // Answers for the coming open dialogs, first one first.
 std::deque<DialogAnswer> g_dialogAnswers;
-// Every message box shown so far.
+// Every open dialog and every message box shown so far.
+std::vector<HeadlessOpenDialog> g_dialogs;
 std::vector<HeadlessBox> g_boxes;
 
 }  // namespace
@@ -32,13 +33,25 @@ void HeadlessCancelOpenDialog()
     g_dialogAnswers.push_back({false, std::string()});
 }
 
+const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs()
+{
+    return g_dialogs;
+}
+
 const std::vector<HeadlessBox>& HeadlessBoxes()
 {
     return g_boxes;
 }
 
-bool HostOpenFileDialog(HWND, const HostFileFilter*, int, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
 {
+    HeadlessOpenDialog shown = {owner, {}};
+    for (int i = 0; i < count; ++i) {
+        shown.filter.push_back(filters[i].description);
+        shown.filter.push_back(filters[i].pattern);
+    }
+    g_dialogs.push_back(shown);
+
     // A dialog nobody answers would wait for ever on a real desktop; here it
     // is a broken test, said as loudly as a script that runs out.
     if (g_dialogAnswers.empty()) {

@@ -46,6 +46,13 @@ void HeadlessSetDoubleClickTime(UINT milliseconds);
 // The open dialog's answers, used in order: a UTF-8 path to choose, or a cancel.
 void HeadlessAnswerOpenDialog(const std::string& pathUtf8);
 void HeadlessCancelOpenDialog();
+// Every open dialog shown, in order: its owner and its filter as the program
+// passed it, description and pattern of each pair in turn (code page 932).
+struct HeadlessOpenDialog {
+    HWND owner;
+    std::vector<std::string> filter;
+};
+const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs();
 
 // Every message box shown, in order, with the bytes the program passed.
 struct HeadlessBox {

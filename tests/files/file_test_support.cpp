@@ -1,0 +1,301 @@
+#include "file_test_support.h"
+
+#include "headless.h"
+#include "picture/picture.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+static void RemoveTree(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return;
+    if (S_ISDIR(info.st_mode)) {
+        chmod(path.c_str(), 0700);
+        for (const std::string& name : FolderEntries(path))
+            RemoveTree(path + "/" + name);
+        rmdir(path.c_str());
+        return;
+    }
+    unlink(path.c_str());
+}
+
+TempFolder::TempFolder()
+{
+    char pattern[] = "/tmp/pixmora-files-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+        return;
+    }
+    m_path = pattern;
+    chmod(m_path.c_str(), 0777);
+}
+
+TempFolder::~TempFolder()
+{
+    if (!m_path.empty())
+        RemoveTree(m_path);
+}
+
+CurrentDirectoryScope::CurrentDirectoryScope(const std::string& folder)
+{
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd))
+        m_previous = cwd;
+    if (chdir(folder.c_str()) != 0)
+        ADD_FAILURE() << "chdir " << folder << ": " << std::strerror(errno);
+}
+
+CurrentDirectoryScope::~CurrentDirectoryScope()
+{
+    if (!m_previous.empty() && chdir(m_previous.c_str()) != 0)
+        ADD_FAILURE() << "chdir back to " << m_previous;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        ADD_FAILURE() << "cannot write " << path;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string BigEndian32(uint32_t value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return std::string(bytes, 4);
+}
+
+std::string ChunkBytes(const char type[4], const std::string& data)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()));
+    return BigEndian32(uint32_t(data.size())) + std::string(type, 4) + data + BigEndian32(uint32_t(crc));
+}
+
+std::string HeaderData()
+{
+    return BigEndian32(16) + BigEndian32(16) + std::string("\x08\x03\x00\x00\x00", 5);
+}
+
+std::string PictureFileBytes(const COLORREF* palette, int count, const unsigned char cells[256])
+{
+    std::string entries;
+    for (int i = 0; i < count; ++i) {
+        const COLORREF c = palette[i];
+        const char bytes[4] = {char(c), char(c >> 8), char(c >> 16), char(c >> 24)};
+        entries.append(bytes, 4);
+    }
+    return std::string("PXMA\r\n\x1A\n", 8) + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", entries)
+        + ChunkBytes("IDAT", std::string(reinterpret_cast<const char*>(cells), 256)) + ChunkBytes("IEND", "");
+}
+
+bool PictureSnapshot::operator==(const PictureSnapshot& other) const
+{
+    return cells == other.cells && palette == other.palette && paletteCount == other.paletteCount
+        && currentColor == other.currentColor && presetIndex == other.presetIndex;
+}
+
+PictureSnapshot TakeSnapshot()
+{
+    return PictureSnapshot{std::vector<unsigned char>(g_cells, g_cells + 256),
+                           std::vector<COLORREF>(g_palette, g_palette + 256), g_paletteCount, g_currentColor,
+                           g_presetIndex};
+}
+
+void SetDistinctPictureState()
+{
+    for (int i = 0; i < 256; ++i) {
+        g_cells[i] = static_cast<unsigned char>(255 - i);
+        g_palette[i] = RGB(i, 7, 255 - i) | 0x01000000u;
+    }
+    g_paletteCount = 77;
+    g_currentColor = 5;
+    g_presetIndex = 4;
+}
+
+void DropPrivileges()
+{
+    if (geteuid() != 0)
+        return;
+    const gid_t nobodyGroup = 65534;
+    const uid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobody) != 0) {
+        std::perror("dropping privileges");
+        _exit(99);
+    }
+}
+
+static bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put <= 0)
+            return false;
+        done += size_t(put);
+    }
+    return true;
+}
+
+static void WriteField(std::string* out, const std::string& field)
+{
+    *out += BigEndian32(uint32_t(field.size())) + field;
+}
+
+static bool ReadField(const std::string& in, size_t* at, std::string* field)
+{
+    if (*at + 4 > in.size())
+        return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data() + *at);
+    const uint32_t length = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    *at += 4;
+    if (*at + length > in.size())
+        return false;
+    *field = in.substr(*at, length);
+    *at += length;
+    return true;
+}
+
+ChildOutcome RunInChild(const std::function<void()>& step)
+{
+    ChildOutcome outcome;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return outcome;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return outcome;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        const size_t before = HeadlessBoxes().size();
+        step();
+        std::string report;
+        const auto& boxes = HeadlessBoxes();
+        for (size_t i = before; i < boxes.size(); ++i) {
+            WriteField(&report, boxes[i].text);
+            WriteField(&report, boxes[i].caption);
+            WriteField(&report, std::to_string(boxes[i].style));
+        }
+        _exit(WriteAll(channel[1], report) ? 0 : 98);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(channel[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        report.append(buffer, size_t(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    outcome.exitedNormally = WIFEXITED(status);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t at = 0;
+    ChildBox box;
+    std::string style;
+    while (ReadField(report, &at, &box.text) && ReadField(report, &at, &box.caption) && ReadField(report, &at, &style)) {
+        box.style = UINT(std::stoul(style));
+        outcome.boxes.push_back(box);
+    }
+    return outcome;
+}
+
+FileHeldElsewhere::FileHeldElsewhere(const std::string& path)
+{
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
+    m_pid = fork();
+    if (m_pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return;
+    }
+    if (m_pid == 0) {
+        close(ready[0]);
+        close(release[1]);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        const char opened = file != INVALID_HANDLE_VALUE ? 'y' : 'n';
+        (void)!write(ready[1], &opened, 1);
+        char done;
+        (void)!read(release[0], &done, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    m_release = release[1];
+    char opened = 'n';
+    if (read(ready[0], &opened, 1) != 1)
+        opened = 'n';
+    close(ready[0]);
+    m_holding = opened == 'y';
+    if (!m_holding)
+        ADD_FAILURE() << "the other process could not open " << path;
+}
+
+FileHeldElsewhere::~FileHeldElsewhere()
+{
+    if (m_release >= 0)
+        close(m_release);
+    if (m_pid > 0)
+        waitpid(m_pid, nullptr, 0);
+}

@@ -1,0 +1,104 @@
+// Test helpers for the file family and the picture files: temporary folders,
+// reference files built with zlib's CRC, snapshots of the picture state, and
+// running a step in a child process that may drop its privileges or limit
+// its file size.
+#ifndef PIXMORA_FILE_TEST_SUPPORT_H
+#define PIXMORA_FILE_TEST_SUPPORT_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh folder made with mkdtemp, open to every user so that a child that
+// has dropped its privileges can enter it; removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// Makes `folder` the current directory for the scope, and goes back after.
+class CurrentDirectoryScope {
+public:
+    explicit CurrentDirectoryScope(const std::string& folder);
+    ~CurrentDirectoryScope();
+
+private:
+    std::string m_previous;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// One chunk with its length and a CRC from zlib, so the reference does not
+// share code with the writer it checks.
+std::string ChunkBytes(const char type[4], const std::string& data);
+std::string BigEndian32(uint32_t value);
+// A whole picture file as the format lays it out.
+std::string PictureFileBytes(const COLORREF* palette, int count, const unsigned char cells[256]);
+// The 13 header bytes of a 16 by 16 indexed picture.
+std::string HeaderData();
+
+// The picture state, to see that an operation changed nothing.
+struct PictureSnapshot {
+    std::vector<unsigned char> cells;
+    std::vector<COLORREF> palette;
+    int paletteCount;
+    int currentColor;
+    int presetIndex;
+    bool operator==(const PictureSnapshot& other) const;
+};
+PictureSnapshot TakeSnapshot();
+// Fills the picture state with values no file in the tests holds.
+void SetDistinctPictureState();
+
+// What a child process reports back: how it ended and the boxes it showed.
+struct ChildBox {
+    std::string text;
+    std::string caption;
+    UINT style;
+};
+struct ChildOutcome {
+    bool exitedNormally = false;
+    int exitCode = -1;
+    std::vector<ChildBox> boxes;
+};
+// Runs `step` in a forked child and reports the message boxes the child
+// showed. The child inherits the picture state and the current directory.
+ChildOutcome RunInChild(const std::function<void()>& step);
+// A child process that opens `path` with CreateFileA sharing nothing and
+// holds it until this object goes.
+class FileHeldElsewhere {
+public:
+    explicit FileHeldElsewhere(const std::string& path);
+    ~FileHeldElsewhere();
+    FileHeldElsewhere(const FileHeldElsewhere&) = delete;
+    FileHeldElsewhere& operator=(const FileHeldElsewhere&) = delete;
+
+    bool holding() const { return m_holding; }
+
+private:
+    int m_pid = -1;
+    int m_release = -1;
+    bool m_holding = false;
+};
+
+// In a child: become the unprivileged user "nobody" when running as root,
+// so that permission bits stop this process as they stop a normal user.
+void DropPrivileges();
+
+#endif

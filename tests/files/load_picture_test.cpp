@@ -1,0 +1,308 @@
+#include "files/picture_file.h"
+
+#include "file_test_support.h"
+#include "headless.h"
+#include "picture/picture.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+static std::vector<COLORREF> CountingPalette(int count)
+{
+    std::vector<COLORREF> palette;
+    for (int i = 0; i < count; ++i)
+        palette.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
+    return palette;
+}
+
+static std::vector<unsigned char> CountingCells()
+{
+    std::vector<unsigned char> cells(256);
+    for (int i = 0; i < 256; ++i)
+        cells[i] = static_cast<unsigned char>(i);
+    return cells;
+}
+
+// The picture file at `path` was closed: a handle that shares nothing can
+// be had again.
+static bool FileIsClosed(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+class LoadPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDistinctPictureState(); }
+
+    std::string Write(const std::string& bytes)
+    {
+        const std::string path = m_folder / "picture.s";
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    TempFolder m_folder;
+};
+
+class LoadRoundTrip : public LoadPictureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LoadRoundTrip, BringsBackWhatWasSaved)
+{
+    const int count = GetParam();
+    const std::vector<COLORREF> palette = CountingPalette(count);
+    const std::vector<unsigned char> cells = CountingCells();
+    for (int i = 0; i < count; ++i)
+        g_palette[i] = palette[i];
+    g_paletteCount = count;
+    std::copy(cells.begin(), cells.end(), g_cells);
+    {
+        CurrentDirectoryScope inFolder(m_folder.path());
+        SavePicture(nullptr, "test.s");
+    }
+    SetDistinctPictureState();
+    const PictureSnapshot distinct = TakeSnapshot();
+
+    LoadPicture(nullptr, (m_folder / "test.s").c_str());
+
+    ASSERT_EQ(1u, HeadlessBoxes().size());  // the save's confirmation only
+    EXPECT_EQ(count, g_paletteCount);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(palette[i], g_palette[i]) << "slot " << i;
+    for (int i = count; i < 256; ++i)
+        EXPECT_EQ(distinct.palette[i], g_palette[i]) << "slot " << i << " beyond the file's entries";
+    EXPECT_EQ(cells, std::vector<unsigned char>(g_cells, g_cells + 256));
+    EXPECT_EQ(distinct.currentColor, g_currentColor);
+    EXPECT_EQ(distinct.presetIndex, g_presetIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteSizes, LoadRoundTrip, ::testing::Values(1, 16, 256));
+
+TEST_F(LoadPictureTest, TakesTheTopByteOfAnEntryAsItIs)
+{
+    const COLORREF palette[2] = {0xFF123456u, 0x00ABCDEFu};
+    const std::vector<unsigned char> cells(256, 9);
+    LoadPicture(nullptr, Write(PictureFileBytes(palette, 2, cells.data())).c_str());
+    EXPECT_TRUE(HeadlessBoxes().empty());
+    EXPECT_EQ(2, g_paletteCount);
+    EXPECT_EQ(0xFF123456u, g_palette[0]);
+    EXPECT_EQ(0x00ABCDEFu, g_palette[1]);
+    EXPECT_EQ(9, g_cells[200]);
+}
+
+// Files that differ from what the writer makes and are still taken.
+struct AcceptedFile {
+    const char* name;
+    std::string bytes;
+    int paletteCount;
+};
+
+static const std::string kSignature("PXMA\r\n\x1A\n", 8);
+
+static std::string Entries(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += std::string{char(i), char(2 * i), char(3 * i), 0};
+    return bytes;
+}
+
+static std::string Cells(size_t size = 256)
+{
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i)
+        bytes.push_back(char(i * 5));
+    return bytes;
+}
+
+static std::string FileWith(const std::string& header, const std::string& palette, const std::string& cells,
+                            const std::string& end = "", const std::string& after = "")
+{
+    return kSignature + ChunkBytes("IHDR", header) + ChunkBytes("PLTE", palette) + ChunkBytes("IDAT", cells)
+        + ChunkBytes("IEND", end) + after;
+}
+
+class LoadAccepts : public LoadPictureTest, public ::testing::WithParamInterface<AcceptedFile> {};
+
+TEST_P(LoadAccepts, TakesTheFile)
+{
+    const AcceptedFile& file = GetParam();
+    LoadPicture(nullptr, Write(file.bytes).c_str());
+    EXPECT_TRUE(HeadlessBoxes().empty());
+    EXPECT_EQ(file.paletteCount, g_paletteCount);
+    const std::string cells = Cells();
+    EXPECT_EQ(std::vector<unsigned char>(cells.begin(), cells.end()), std::vector<unsigned char>(g_cells, g_cells + 256));
+    for (int i = 0; i < file.paletteCount; ++i)
+        EXPECT_EQ(RGB(i, 2 * i, 3 * i), g_palette[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, LoadAccepts,
+    ::testing::Values(
+        AcceptedFile{"HeaderOfAnotherSize", FileWith(BigEndian32(32) + BigEndian32(32) + "\x01\x00\x00\x00\x00", Entries(3), Cells()), 3},
+        AcceptedFile{"HeaderOfOtherLength", FileWith("x", Entries(3), Cells()), 3},
+        AcceptedFile{"EmptyHeader", FileWith("", Entries(3), Cells()), 3},
+        AcceptedFile{"EndCarryingData", FileWith(HeaderData(), Entries(3), Cells(), "trailing data"), 3},
+        AcceptedFile{"BytesAfterTheEnd", FileWith(HeaderData(), Entries(3), Cells(), "", "garbage after the end"), 3},
+        AcceptedFile{"PaletteOfSixBytes", FileWith(HeaderData(), Entries(1) + "ab", Cells()), 1},
+        AcceptedFile{"PaletteOfThreeBytes", FileWith(HeaderData(), "abc", Cells()), 0},
+        AcceptedFile{"EmptyPalette", FileWith(HeaderData(), "", Cells()), 0},
+        AcceptedFile{"FullPalette", FileWith(HeaderData(), Entries(256), Cells()), 256},
+        AcceptedFile{"MoreCellBytesThanCells", FileWith(HeaderData(), Entries(2), Cells(300)), 2}),
+    [](const ::testing::TestParamInfo<AcceptedFile>& info) { return info.param.name; });
+
+TEST_F(LoadPictureTest, MissingFileIsReportedAndChangesNothing)
+{
+    const PictureSnapshot before = TakeSnapshot();
+    const std::string path = m_folder / "absent.s";
+    HWND owner = reinterpret_cast<HWND>(0x77);
+    LoadPicture(owner, path.c_str());
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(owner, HeadlessBoxes()[0].owner);
+    EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
+    EXPECT_EQ(path, HeadlessBoxes()[0].caption);
+    EXPECT_EQ(UINT(MB_OK), HeadlessBoxes()[0].style);
+    EXPECT_TRUE(before == TakeSnapshot());
+}
+
+TEST_F(LoadPictureTest, FileHeldWithoutSharingCannotBeOpened)
+{
+    const std::vector<unsigned char> cells(256, 1);
+    const COLORREF palette[1] = {RGB(1, 2, 3)};
+    const std::string path = Write(PictureFileBytes(palette, 1, cells.data()));
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const PictureSnapshot before = TakeSnapshot();
+    LoadPicture(nullptr, path.c_str());
+    CloseHandle(held);
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
+    EXPECT_TRUE(before == TakeSnapshot());
+}
+
+TEST_F(LoadPictureTest, FolderCannotBeOpened)
+{
+    const PictureSnapshot before = TakeSnapshot();
+    LoadPicture(nullptr, m_folder.path().c_str());
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
+    EXPECT_TRUE(before == TakeSnapshot());
+}
+
+// Every way a file can be damaged ends the same: one box, nothing taken, the
+// file closed.
+static void ExpectRejected(const std::string& path, const PictureSnapshot& before, const std::string& what,
+                           size_t boxesBefore = 0)
+{
+    SCOPED_TRACE(what);
+    ASSERT_EQ(boxesBefore + 1, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("データが壊れているようです"), HeadlessBoxes().back().text);
+    EXPECT_EQ(path, HeadlessBoxes().back().caption);
+    EXPECT_EQ(UINT(MB_OK), HeadlessBoxes().back().style);
+    EXPECT_TRUE(before == TakeSnapshot());
+    EXPECT_TRUE(FileIsClosed(path));
+}
+
+struct DamagedFile {
+    const char* name;
+    std::string bytes;
+};
+
+class LoadRejects : public LoadPictureTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(LoadRejects, ReportsDamageAndChangesNothing)
+{
+    const PictureSnapshot before = TakeSnapshot();
+    const std::string path = Write(GetParam().bytes);
+    LoadPicture(nullptr, path.c_str());
+    ExpectRejected(path, before, GetParam().name);
+}
+
+static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+static std::string WithChunkLength(std::string file, size_t at, uint32_t length)
+{
+    return file.replace(at, 4, BigEndian32(length));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, LoadRejects,
+    ::testing::Values(
+        DamagedFile{"Empty", ""},
+        DamagedFile{"PngFile", std::string(reinterpret_cast<const char*>(kPngSignature), 8) + ChunkBytes("IHDR", HeaderData())
+                                   + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
+        DamagedFile{"SecondSignatureHalfWrong", "PXMA\r\n\x1A\r" + FileWith(HeaderData(), Entries(3), Cells()).substr(8)},
+        DamagedFile{"LowerCaseType", kSignature + ChunkBytes("ihdr", HeaderData()) + ChunkBytes("PLTE", Entries(3))
+                                         + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
+        DamagedFile{"UnknownChunk", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("tEXt", "note")
+                                        + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
+        DamagedFile{"ChunksReordered", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("IDAT", Cells())
+                                           + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IEND", "")},
+        DamagedFile{"EndMissing", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", Entries(3))
+                                      + ChunkBytes("IDAT", Cells())},
+        DamagedFile{"EndOfAnotherType", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", Entries(3))
+                                            + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEN?", "")},
+        DamagedFile{"ShortCells", FileWith(HeaderData(), Entries(3), Cells(255))},
+        DamagedFile{"NoCells", FileWith(HeaderData(), Entries(3), "")},
+        DamagedFile{"LongPalette", FileWith(HeaderData(), Entries(256) + "x", Cells())},
+        DamagedFile{"HugeLength", WithChunkLength(FileWith(HeaderData(), Entries(3), Cells()), 33, 0xFFFFFFFFu)},
+        DamagedFile{"LengthBeyondTheFile", WithChunkLength(FileWith(HeaderData(), Entries(3), Cells()), 33, 100000)}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+
+TEST_F(LoadPictureTest, EveryTruncationIsDamage)
+{
+    const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
+    const std::string cells = Cells();
+    const std::string whole =
+        PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
+    const PictureSnapshot before = TakeSnapshot();
+    const std::string path = m_folder / "cut.s";
+    for (size_t size = 0; size < whole.size(); ++size) {
+        WriteBytes(path, whole.substr(0, size));
+        const size_t shown = HeadlessBoxes().size();
+        LoadPicture(nullptr, path.c_str());
+        ExpectRejected(path, before, "cut to " + std::to_string(size) + " bytes", shown);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(LoadPictureTest, EveryBitFlipIsDamage)
+{
+    const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
+    const std::string cells = Cells();
+    const std::string whole =
+        PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
+    const PictureSnapshot before = TakeSnapshot();
+    const std::string path = m_folder / "flipped.s";
+    for (size_t byte = 0; byte < whole.size(); ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = whole;
+            flipped[byte] = char(flipped[byte] ^ (1 << bit));
+            WriteBytes(path, flipped);
+            const size_t shown = HeadlessBoxes().size();
+            LoadPicture(nullptr, path.c_str());
+            ExpectRejected(path, before, "byte " + std::to_string(byte) + " bit " + std::to_string(bit), shown);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(LoadPictureTest, DamagedCellsLeaveThePaletteAsItWas)
+{
+    // A good palette followed by a cell chunk whose CRC does not match.
+    std::string bytes = FileWith(HeaderData(), Entries(4), Cells());
+    const size_t cellsCrc = 8 + 25 + 12 + 16 + 8 + 256;
+    bytes[cellsCrc] = char(bytes[cellsCrc] ^ 0x01);
+    const PictureSnapshot before = TakeSnapshot();
+    const std::string path = Write(bytes);
+    LoadPicture(nullptr, path.c_str());
+    ExpectRejected(path, before, "bad cell CRC");
+    EXPECT_EQ(77, g_paletteCount);
+}

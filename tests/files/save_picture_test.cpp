@@ -1,0 +1,229 @@
+#include "files/picture_file.h"
+
+#include "file_test_support.h"
+#include "headless.h"
+#include "picture/palettes.h"
+#include "picture/picture.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+static std::string FromHex(const char* hex)
+{
+    std::string bytes;
+    for (const char* p = hex; p[0] && p[1];) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        bytes.push_back(char(std::stoi(std::string(p, 2), nullptr, 16)));
+        p += 2;
+    }
+    return bytes;
+}
+
+// The file of the start-up state: built-in palette 2 and every cell 0.
+static std::string StartUpFile()
+{
+    return FromHex("50584D41 0D0A1A0A")
+        + FromHex("0000000D 49484452 00000010 00000010 08 03 00 00 00 282D0F53")
+        + FromHex("00000018 504C5445 00000000 FFD38200 EA1E1A00 A37F0000 FFBE4200 FFFFFF00 4B285E9B")
+        + FromHex("00000100 49444154") + std::string(256, '\0') + FromHex("22C117C2")
+        + FromHex("00000000 49454E44 AE426082");
+}
+
+class SavePictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApplyPalettePreset(2);
+        ClearCells();
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(SavePictureTest, StartUpStateGivesTheKnownFile)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    SavePicture(nullptr, "test.s");
+    const std::string written = ReadBytes(m_folder / "test.s");
+    EXPECT_EQ(349u, written.size());
+    EXPECT_EQ(StartUpFile(), written);
+}
+
+TEST_F(SavePictureTest, ConfirmsWithTheNameAsText)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    HWND owner = reinterpret_cast<HWND>(0x1234);
+    SavePicture(owner, "test.s");
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    const HeadlessBox& box = HeadlessBoxes()[0];
+    EXPECT_EQ(owner, box.owner);
+    EXPECT_EQ("test.s", box.text);
+    EXPECT_EQ(Cp932("セーブ完了"), box.caption);
+    EXPECT_EQ(UINT(MB_OK), box.style);
+}
+
+TEST_F(SavePictureTest, EmptyPaletteGivesTheShortestFile)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    g_paletteCount = 0;
+    SavePicture(nullptr, "test.s");
+    const std::string written = ReadBytes(m_folder / "test.s");
+    EXPECT_EQ(325u, written.size());
+    EXPECT_EQ(FromHex("00000000 504C5445 4BA88955"), written.substr(33, 12));
+}
+
+TEST_F(SavePictureTest, WritesEveryEntryAndCellAsItIs)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    SetDistinctPictureState();
+    g_paletteCount = 256;
+    const PictureSnapshot before = TakeSnapshot();
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(PictureFileBytes(g_palette, 256, g_cells), ReadBytes(m_folder / "test.s"));
+    EXPECT_EQ(325u + 4 * 256, ReadBytes(m_folder / "test.s").size());
+    EXPECT_TRUE(before == TakeSnapshot());
+}
+
+TEST_F(SavePictureTest, CellsAboveTheCountAreWrittenUnchanged)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    g_cells[0] = 200;
+    g_cells[255] = 6;
+    SavePicture(nullptr, "test.s");
+    const std::string written = ReadBytes(m_folder / "test.s");
+    EXPECT_EQ(PictureFileBytes(g_palette, 6, g_cells), written);
+}
+
+TEST_F(SavePictureTest, SavingTwiceReplacesTheFileWhole)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    WriteBytes(m_folder / "test.s", std::string(5000, 'z'));
+    SavePicture(nullptr, "test.s");
+    const std::string first = ReadBytes(m_folder / "test.s");
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(StartUpFile(), first);
+    EXPECT_EQ(first, ReadBytes(m_folder / "test.s"));
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(m_folder.path()));
+    EXPECT_EQ(2u, HeadlessBoxes().size());
+}
+
+TEST_F(SavePictureTest, WritesIntoTheFolderOfAPathName)
+{
+    TempFolder other;
+    CurrentDirectoryScope inFolder(m_folder.path());
+    const std::string name = other / "picture.s";
+    SavePicture(nullptr, name.c_str());
+    EXPECT_EQ(StartUpFile(), ReadBytes(name));
+    EXPECT_EQ(std::vector<std::string>{"picture.s"}, FolderEntries(other.path()));
+    EXPECT_TRUE(FolderEntries(m_folder.path()).empty());
+}
+
+// Saving over a "test.s" that is in the way, one way or another. The save
+// runs in a child process so that it may drop root's privileges or limit
+// its file size.
+struct SaveFailure {
+    const char* name;
+    std::function<void(const TempFolder&)> prepare;  // in the test process
+    std::function<void()> inChild;                   // in the child, before saving
+};
+
+class SavePictureFails : public ::testing::TestWithParam<SaveFailure> {};
+
+TEST_P(SavePictureFails, KeepsTheOldFileAndSaysSo)
+{
+    TempFolder folder;
+    const std::string old = "the last good picture";
+    WriteBytes(folder / "test.s", old);
+    GetParam().prepare(folder);
+    const std::vector<std::string> entriesBefore = FolderEntries(folder.path());
+    ApplyPalettePreset(2);
+
+    CurrentDirectoryScope inFolder(folder.path());
+    const ChildOutcome outcome = RunInChild([&] {
+        GetParam().inChild();
+        SavePicture(reinterpret_cast<HWND>(0x42), "test.s");
+    });
+
+    EXPECT_TRUE(outcome.exitedNormally);
+    EXPECT_EQ(0, outcome.exitCode);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ(Cp932("セーブできませんでした"), outcome.boxes[0].text);
+    EXPECT_EQ("test.s", outcome.boxes[0].caption);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), outcome.boxes[0].style);
+    EXPECT_EQ(entriesBefore, FolderEntries(folder.path()));
+    struct stat info;
+    ASSERT_EQ(0, lstat((folder / "test.s").c_str(), &info));
+    if (S_ISREG(info.st_mode)) {
+        EXPECT_EQ(old, ReadBytes(folder / "test.s"));
+    } else {
+        EXPECT_EQ("kept", ReadBytes(folder / "test.s/inside"));
+    }
+}
+
+static void Nothing() {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SavePictureFails,
+    ::testing::Values(
+        SaveFailure{"ReadOnlyFile",
+                    [](const TempFolder& f) { chmod((f / "test.s").c_str(), 0444); },
+                    Nothing},
+        SaveFailure{"FolderNamedLikeTheFile",
+                    [](const TempFolder& f) {
+                        unlink((f / "test.s").c_str());
+                        mkdir((f / "test.s").c_str(), 0755);
+                        WriteBytes(f / "test.s" + "/inside", "kept");
+                    },
+                    Nothing},
+        SaveFailure{"FolderNotWritable",
+                    [](const TempFolder& f) { chmod(f.path().c_str(), 0555); },
+                    DropPrivileges},
+        SaveFailure{"DiskFullHalfWay",
+                    [](const TempFolder&) {},
+                    [] {
+                        // Writes past 100 bytes fail with EFBIG instead of a signal.
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        const rlimit limit = {100, 100};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    }},
+        SaveFailure{"FileHeldByAnotherHandle",
+                    [](const TempFolder&) {},
+                    [] {
+                        // A handle of this process that shares nothing; one
+                        // of another process follows below.
+                        CreateFileA("test.s", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE,
+                                    nullptr);
+                    }}),
+    [](const ::testing::TestParamInfo<SaveFailure>& info) { return info.param.name; });
+
+TEST(SavePictureHeld, FailsWhileAnotherProcessHoldsTheFile)
+{
+    TempFolder folder;
+    WriteBytes(folder / "test.s", "old");
+    CurrentDirectoryScope inFolder(folder.path());
+    ApplyPalettePreset(2);
+    {
+        FileHeldElsewhere holder(folder / "test.s");
+        ASSERT_TRUE(holder.holding());
+        SavePicture(nullptr, "test.s");
+    }
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("セーブできませんでした"), HeadlessBoxes()[0].text);
+    EXPECT_EQ("old", ReadBytes(folder / "test.s"));
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(folder.path()));
+
+    // Once the other process lets go, the save goes through.
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(349u, ReadBytes(folder / "test.s").size());
+}
