@@ -1,0 +1,122 @@
+#include "expected_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+uint32_t PixelOf(COLORREF colour)
+{
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+std::string ColumnLabel(int k)
+{
+    const int number = k + 1;
+    std::string text(number < 10 ? " " : "");
+    return text + std::to_string(number);
+}
+
+std::string RowLabel(int k)
+{
+    return std::string(1, static_cast<char>('A' + k));
+}
+
+RECT ColumnLabelBox(int k)
+{
+    const int left = 50 + 16 * k;
+    return RECT{left, 30, left + 2 * 8 + 1, 30 + 16};
+}
+
+RECT RowLabelBox(int k)
+{
+    const int top = 50 + 16 * k;
+    return RECT{30, top, 30 + 8 + 1, top + 16};
+}
+
+TestImage GlyphMask(const std::string& text)
+{
+    // Room beyond the text's own cells, so glyph pixels that stray outside
+    // them are kept and show in the comparison.
+    const int width = 8 * static_cast<int>(text.size()) + 16;
+    const int height = 32;
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(NULL, screen);
+    BITMAPINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    EXPECT_NE(nullptr, bitmap);
+    EXPECT_NE(nullptr, bits);
+    if (!bitmap || !bits) {
+        DeleteDC(dc);
+        return TestImage(width, height);
+    }
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    std::memset(bits, 0, size_t((width * 3 + 3) & ~3) * height);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, 0xFFFFFF);
+    TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    TestImage mask = ImageFromDib24(bits, width, height);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return mask;
+}
+
+static void DrawMaskTwice(TestImage& image, const TestImage& mask, int x, int y)
+{
+    for (int my = 0; my < mask.height; ++my)
+        for (int mx = 0; mx < mask.width; ++mx) {
+            if (mask.at(mx, my) != kWhitePixel)
+                continue;
+            FillImageRect(image, x + mx, y + my, x + mx + 2, y + my + 1, kWhitePixel);
+        }
+}
+
+static void DrawLayout(TestImage& image, const ViewState& state, bool labels)
+{
+    for (int k = 0; k <= 16; ++k) {
+        const int v = 50 + 16 * k;
+        FillImageRect(image, v, 50, v + 1, 306, kGreyPixel);
+        FillImageRect(image, 50, v, 306, v + 1, kGreyPixel);
+    }
+    if (labels) {
+        for (int k = 0; k < 16; ++k) {
+            DrawMaskTwice(image, GlyphMask(ColumnLabel(k)), 50 + 16 * k, 30);
+            DrawMaskTwice(image, GlyphMask(RowLabel(k)), 30, 50 + 16 * k);
+        }
+    }
+    const int frameLeft = 48 + 32 * state.currentColor;
+    FillImageRect(image, frameLeft, 320, frameLeft + 21, 321, kWhitePixel);
+    FillImageRect(image, frameLeft, 340, frameLeft + 21, 341, kWhitePixel);
+    FillImageRect(image, frameLeft, 320, frameLeft + 1, 341, kWhitePixel);
+    FillImageRect(image, frameLeft + 20, 320, frameLeft + 21, 341, kWhitePixel);
+    for (int i = 0; i < state.count; ++i) {
+        const uint32_t colour = PixelOf(state.palette[i]);
+        FillImageRect(image, 51 + 32 * i, 323, 66 + 32 * i, 338, colour);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                if (state.cells[c + 16 * r] == i)
+                    FillImageRect(image, 51 + 16 * c, 51 + 16 * r, 66 + 16 * c, 66 + 16 * r, colour);
+    }
+}
+
+TestImage ExpectedView(const ViewState& state)
+{
+    TestImage image(kViewWidth, kViewHeight, kBlackPixel);
+    DrawLayout(image, state, true);
+    return image;
+}
+
+TestImage ExpectedViewWithoutLabels(const ViewState& state)
+{
+    TestImage image(kViewWidth, kViewHeight, kBlackPixel);
+    DrawLayout(image, state, false);
+    return image;
+}
