@@ -25,12 +25,6 @@ static uint32_t ColourTableEntries(int bitCount, uint32_t clrUsed)
     return clrUsed != 0 ? clrUsed : 1u << bitCount;
 }
 
-uint32_t IcoImageSize(int width, int height, int bitCount)
-{
-    return 40 + 4 * ColourTableEntries(bitCount, 0) + uint32_t(IcoRowBytes(width, bitCount)) * height +
-           uint32_t(IcoRowBytes(width, 1)) * height;
-}
-
 static bool Fail(std::string* error, const std::string& reason)
 {
     *error = reason;

@@ -29,9 +29,6 @@ bool ReadIcoFile(const std::string& path, std::vector<IcoImage>* images, std::st
 // pixel, padded to 4 bytes as in every device-independent bitmap.
 int IcoRowBytes(int width, int bitCount);
 
-// The size an uncompressed icon image of these dimensions must have.
-uint32_t IcoImageSize(int width, int height, int bitCount);
-
 // The image's pixels, top row first, each as bytes red, green, blue, alpha:
 // alpha 0 where the mask is set, 255 elsewhere (a 32-bit image's own alpha
 // when it has any). Takes an image ParseIco accepted.

@@ -1,0 +1,174 @@
+// The build-time tools run as the build runs them: a script or icon they
+// cannot serve stops them with a message and a failing exit status, and
+// leaves no table behind.
+
+#include "ico_file.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ToolRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pixmora-tools-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        m_folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        if (!m_folder.empty())
+            std::system(("rm -rf '" + m_folder + "'").c_str());
+    }
+
+    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+
+    void Write(const std::string& name, const std::string& contents) const
+    {
+        std::ofstream out(Path(name), std::ios::binary);
+        out << contents;
+    }
+
+    std::string Read(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    bool Exists(const std::string& path) const
+    {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0;
+    }
+
+    // Runs the command line; its exit status, with what it wrote to
+    // standard error in m_errors.
+    int Run(const std::string& command)
+    {
+        const std::string errors = Path("stderr.txt");
+        const int status = std::system((command + " 2>'" + errors + "'").c_str());
+        m_errors = Read(errors);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int RunRcTable(const std::string& script)
+    {
+        return Run(std::string("'") + PIXMORA_RC_TABLE_TOOL + "' '" + Path(script) + "' '" + Path("out.cpp") + "'");
+    }
+
+    std::string m_folder;
+    std::string m_errors;
+};
+
+const std::string kIcoPath = PIXMORA_SOURCE_DIR "/app/pixmora.ico";
+
+TEST_F(ToolRun, RcTableRefusesAMalformedScriptAndRemovesTheOldTable)
+{
+    Write("out.cpp", "// a table from an earlier run\n");
+    Write("bad.rc", "#pragma code_page(65001)\n1 MENU\nBEGIN\n  MENUITEM \"x\" 40001\nEND\n");
+    EXPECT_EQ(1, RunRcTable("bad.rc"));
+    EXPECT_NE(std::string::npos, m_errors.find(Path("bad.rc") + ":4: expected ','")) << m_errors;
+    EXPECT_FALSE(Exists(Path("out.cpp")));
+    EXPECT_FALSE(Exists(Path("out.cpp.tmp")));
+}
+
+TEST_F(ToolRun, RcTableRefusesATextWithoutACodePage932Encoding)
+{
+    Write("emoji.rc", "#pragma code_page(65001)\n1 MENU\nBEGIN\n  MENUITEM \"ok\", 1\n  MENUITEM \"\xF0\x9F\x98\x80\", 2\nEND\n");
+    EXPECT_EQ(1, RunRcTable("emoji.rc"));
+    EXPECT_NE(std::string::npos, m_errors.find(":5: the text")) << m_errors;
+    EXPECT_NE(std::string::npos, m_errors.find("no code page 932 encoding")) << m_errors;
+    EXPECT_FALSE(Exists(Path("out.cpp")));
+}
+
+TEST_F(ToolRun, RcTableRefusesAMissingOrBrokenIconNamingIt)
+{
+    Write("missing.rc", "#pragma code_page(65001)\n\n101 ICON \"missing.ico\"\n");
+    EXPECT_EQ(1, RunRcTable("missing.rc"));
+    EXPECT_NE(std::string::npos, m_errors.find(":3: icon 101: " + Path("missing.ico") + ": cannot be opened"))
+        << m_errors;
+
+    std::string icon = Read(kIcoPath);
+    ASSERT_FALSE(icon.empty());
+    icon.resize(icon.size() - 1);
+    Write("short.ico", icon);
+    Write("short.rc", "#pragma code_page(65001)\n101 ICON \"short.ico\"\n");
+    EXPECT_EQ(1, RunRcTable("short.rc"));
+    EXPECT_NE(std::string::npos, m_errors.find("image 3 lies outside the file")) << m_errors;
+    EXPECT_FALSE(Exists(Path("out.cpp")));
+}
+
+TEST_F(ToolRun, RcTableFindsTheIconBesideTheScriptAndNumbersImagesAcrossIcons)
+{
+    Write("pixmora.ico", Read(kIcoPath));
+    Write("two.rc", "#pragma code_page(65001)\n1 ICON \"pixmora.ico\"\n2 ICON \"pixmora.ico\"\n");
+    ASSERT_EQ(0, Run("cd / && '" + std::string(PIXMORA_RC_TABLE_TOOL) + "' '" + Path("two.rc") + "' '" +
+                     Path("out.cpp") + "'"))
+        << m_errors;
+    const std::string table = Read(Path("out.cpp"));
+    EXPECT_NE(std::string::npos, table.find("ImageIds[] = {1, 2, 3};")) << table;
+    EXPECT_NE(std::string::npos, table.find("ImageIds[] = {4, 5, 6};")) << table;
+    EXPECT_NE(std::string::npos, table.find("g_resourceIconGroupCount = 2;"));
+    EXPECT_NE(std::string::npos, table.find("g_resourceMenuCount = 0;"));
+}
+
+// The PNG's pixels as bytes red, green, blue, alpha, top row first.
+bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba->resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr))
+        return false;
+    *width = int(image.width);
+    *height = int(image.height);
+    return true;
+}
+
+TEST_F(ToolRun, Ico2PngWritesEachSizeFromItsDeepestImage)
+{
+    ASSERT_EQ(0, Run(std::string("'") + PIXMORA_ICO2PNG_TOOL + "' '" + kIcoPath + "' '" + m_folder + "'"))
+        << m_errors;
+    std::vector<IcoImage> images;
+    std::string error;
+    ASSERT_TRUE(ReadIcoFile(kIcoPath, &images, &error)) << error;
+    ASSERT_EQ(3u, images.size());
+    const struct {
+        const char* file;
+        const IcoImage& source;
+    } outputs[] = {{"pixmora-32.png", images[1]}, {"pixmora-16.png", images[2]}};
+    for (const auto& output : outputs) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(Path(output.file), &width, &height, &rgba)) << output.file;
+        EXPECT_EQ(output.source.width, width) << output.file;
+        EXPECT_EQ(output.source.height, height) << output.file;
+        EXPECT_TRUE(rgba == DecodeIcoImage(output.source)) << output.file << " differs from its icon image";
+    }
+}
+
+TEST_F(ToolRun, Ico2PngRefusesABrokenIcon)
+{
+    Write("broken.ico", std::string("\0\0\2\0\1\0", 6));
+    EXPECT_EQ(1, Run(std::string("'") + PIXMORA_ICO2PNG_TOOL + "' '" + Path("broken.ico") + "' '" + m_folder + "'"));
+    EXPECT_NE(std::string::npos, m_errors.find("not an icon file")) << m_errors;
+    EXPECT_FALSE(Exists(Path("broken-16.png")));
+}
+
+} // namespace
