@@ -1,0 +1,205 @@
+// DIB sections: what CreateDIBSection makes and refuses, the failure hook,
+// and the description GetObjectA gives.
+#include "raster_fixture.h"
+
+#include "testing.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+BITMAPINFO Info24(LONG width, LONG height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+DWORD LiveObjects()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
+struct StrideCase {
+    LONG width;
+    LONG height;
+    LONG stride;
+};
+
+class DibStride : public ::testing::TestWithParam<StrideCase> {};
+
+TEST_P(DibStride, RowsArePaddedToFourBytesAndDescribed)
+{
+    const StrideCase c = GetParam();
+    const BITMAPINFO info = Info24(c.width, c.height);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(nullptr, dib);
+    ASSERT_NE(nullptr, bits);
+
+    const LONG height = c.height < 0 ? -c.height : c.height;
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    for (LONG i = 0; i < c.stride * height; ++i)
+        ASSERT_EQ(0, bytes[i]) << "byte " << i << " is not zeroed";
+
+    BITMAP description;
+    std::memset(&description, 0xAB, sizeof description);
+    EXPECT_EQ(int(sizeof(BITMAP)), GetObjectA(dib, sizeof(BITMAP), &description));
+    EXPECT_EQ(0, description.bmType);
+    EXPECT_EQ(c.width, description.bmWidth);
+    EXPECT_EQ(height, description.bmHeight);
+    EXPECT_EQ(c.stride, description.bmWidthBytes);
+    EXPECT_EQ(1, description.bmPlanes);
+    EXPECT_EQ(24, description.bmBitsPixel);
+    EXPECT_EQ(bits, description.bmBits);
+    EXPECT_TRUE(DeleteObject(dib));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DibStride,
+                         ::testing::Values(StrideCase{1, 1, 4}, StrideCase{2, 3, 8}, StrideCase{3, 2, 12},
+                                           StrideCase{4, 5, 12}, StrideCase{5, 1, 16}, StrideCase{640, 480, 1920},
+                                           StrideCase{7, -3, 24}));
+
+struct RefusalCase {
+    const char* name;
+    LONG width;
+    LONG height;
+    WORD planes;
+    WORD bitCount;
+    DWORD compression;
+    UINT usage;
+};
+
+class DibRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DibRefusal, GivesNoBitmapAndNoPixels)
+{
+    const RefusalCase c = GetParam();
+    BITMAPINFO info = Info24(c.width, c.height);
+    info.bmiHeader.biPlanes = c.planes;
+    info.bmiHeader.biBitCount = c.bitCount;
+    info.bmiHeader.biCompression = c.compression;
+    const DWORD before = LiveObjects();
+    int sentinel = 0;
+    void* bits = &sentinel;
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, c.usage, &bits, nullptr, 0));
+    EXPECT_EQ(nullptr, bits);
+    EXPECT_EQ(before, LiveObjects());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DibRefusal,
+    ::testing::Values(RefusalCase{"ThirtyTwoBits", 4, 4, 1, 32, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"EightBits", 4, 4, 1, 8, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"Compressed", 4, 4, 1, 24, 1, DIB_RGB_COLORS},
+                      RefusalCase{"PaletteUsage", 4, 4, 1, 24, BI_RGB, 1},
+                      RefusalCase{"TwoPlanes", 4, 4, 2, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"ZeroWidth", 0, 4, 1, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"NegativeWidth", -4, 4, 1, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"ZeroHeight", 4, 0, 1, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"AbsurdlyLarge", 40000, 40000, 1, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"WidestRow", INT_MAX, 1, 1, 24, BI_RGB, DIB_RGB_COLORS},
+                      RefusalCase{"MostNegativeHeight", 4, INT_MIN, 1, 24, BI_RGB, DIB_RGB_COLORS}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(CreateDIBSection, RefusesAMissingHeaderOrAFileMapping)
+{
+    void* bits = nullptr;
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const BITMAPINFO info = Info24(4, 4);
+    int section = 0;
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, &section, 0));
+    BITMAPINFO shortHeader = Info24(4, 4);
+    shortHeader.bmiHeader.biSize = 12;
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &shortHeader, DIB_RGB_COLORS, &bits, nullptr, 0));
+    EXPECT_EQ(nullptr, bits);
+}
+
+TEST(CreateDIBSection, FailsOnceWhenTheTestHookSaysSo)
+{
+    const BITMAPINFO info = Info24(8, 8);
+    const DWORD before = LiveObjects();
+    PlatformFailNextCreateDIBSection();
+    int sentinel = 0;
+    void* bits = &sentinel;
+    EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    EXPECT_EQ(nullptr, bits);
+    EXPECT_EQ(before, LiveObjects());
+
+    HBITMAP next = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    EXPECT_NE(nullptr, next);
+    EXPECT_NE(nullptr, bits);
+    EXPECT_EQ(before + 1, LiveObjects());
+    DeleteObject(next);
+}
+
+// A negative height makes the top row come first in memory.
+TEST(CreateDIBSection, NegativeHeightIsTopDown)
+{
+    DibCanvas canvas(2, -2);
+    ASSERT_NE(nullptr, canvas.bits);
+    RECT topLeft = {0, 0, 1, 1};
+    HBRUSH brush = CreateSolidBrush(RGB(0x11, 0x22, 0x33));
+    FillRect(canvas.dc, &topLeft, brush);
+    DeleteObject(brush);
+    const auto* bytes = static_cast<const uint8_t*>(canvas.bits);
+    EXPECT_EQ(0x33, bytes[0]);
+    EXPECT_EQ(0x22, bytes[1]);
+    EXPECT_EQ(0x11, bytes[2]);
+    EXPECT_EQ(0, bytes[8]);  // the second row, below
+}
+
+// With no buffer the size needed comes back; a buffer smaller than a BITMAP
+// gets nothing, as on Windows; a larger one gets exactly one BITMAP.
+TEST(GetObjectA, WritesOneWholeBitmapRecordOrNothing)
+{
+    const BITMAPINFO info = Info24(5, 3);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(nullptr, dib);
+
+    EXPECT_EQ(int(sizeof(BITMAP)), GetObjectA(dib, 0, nullptr));
+
+    unsigned char buffer[sizeof(BITMAP) + 8];
+    std::memset(buffer, 0xAB, sizeof buffer);
+    EXPECT_EQ(0, GetObjectA(dib, int(sizeof(BITMAP)) - 1, buffer));
+    EXPECT_EQ(0, GetObjectA(dib, -1, buffer));
+    for (unsigned char byte : buffer)
+        ASSERT_EQ(0xAB, byte);
+
+    EXPECT_EQ(int(sizeof(BITMAP)), GetObjectA(dib, int(sizeof buffer), buffer));
+    for (size_t i = sizeof(BITMAP); i < sizeof buffer; ++i)
+        EXPECT_EQ(0xAB, buffer[i]) << "byte " << i << " lies past the record";
+    BITMAP description;
+    std::memcpy(&description, buffer, sizeof description);
+    EXPECT_EQ(5, description.bmWidth);
+    EXPECT_EQ(bits, description.bmBits);
+    DeleteObject(dib);
+}
+
+TEST(GetObjectA, DescribesNothingButBitmaps)
+{
+    BITMAP description = {};
+    HBRUSH brush = CreateSolidBrush(0);
+    EXPECT_EQ(0, GetObjectA(brush, sizeof description, &description));
+    EXPECT_EQ(0, GetObjectA(nullptr, sizeof description, &description));
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(0, GetObjectA(dc, sizeof description, &description));
+    DeleteDC(dc);
+    DeleteObject(brush);
+    const BITMAPINFO info = Info24(2, 2);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    DeleteObject(dib);
+    EXPECT_EQ(0, GetObjectA(dib, sizeof description, &description));  // deleted
+}
+
+}  // namespace
