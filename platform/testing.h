@@ -3,9 +3,18 @@
 #ifndef PIXMORA_PLATFORM_TESTING_H
 #define PIXMORA_PLATFORM_TESTING_H
 
+#include <windows.h>
+
+#include <vector>
+
 // The next CreateDIBSection returns null, as when memory runs out.
 void PlatformFailNextCreateDIBSection();
 // The next RegisterClassA returns 0.
 void PlatformFailNextRegisterClass();
+
+// While `log` is set, every DefWindowProcA call appends the message it was
+// given, so a test can tell what a window procedure left to the system.
+// Null stops the recording.
+void PlatformRecordDefWindowProc(std::vector<MSG>* log);
 
 #endif

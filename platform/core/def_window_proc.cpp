@@ -1,5 +1,6 @@
 // DefWindowProcA: what the system does with the messages a window procedure
 // leaves to it.
+#include "testing.h"
 #include "window.h"
 
 #include <windows.h>
@@ -17,8 +18,17 @@ static LRESULT EraseBackground(HWND hWnd, HDC dc)
     return 1;
 }
 
+static std::vector<MSG>* g_record = nullptr;
+
+void PlatformRecordDefWindowProc(std::vector<MSG>* log)
+{
+    g_record = log;
+}
+
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    if (g_record)
+        g_record->push_back(MSG{hWnd, Msg, wParam, lParam, 0, {0, 0}});
     switch (Msg) {
     case WM_CLOSE:
         DestroyWindow(hWnd);

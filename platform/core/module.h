@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The address a Win32 executable is usually loaded at; any fixed non-null
 // value would do, as nothing dereferences it.
 inline HINSTANCE CoreModuleInstance()

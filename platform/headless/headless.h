@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ struct HostIcon;
 const HostMenu* HeadlessWindowMenu(HWND window);
 const HostIcon* HeadlessWindowIcon(HWND window);
 int HeadlessShowCount();
+// Called with the window and the changed part each time a paint reaches the
+// screen, until replaced; an empty function stops it.
+void HeadlessWatchPresent(std::function<void(HWND, const RECT&)> watch);
 
 // The frame the backend gives every window: border widths, caption height
 // and menu-bar height, so the client area is smaller than the window.

@@ -20,6 +20,7 @@ struct HeadlessWindow {
 std::map<HWND, HeadlessWindow> g_windows;
 HWND g_mainWindow = nullptr;
 int g_showCount = 0;
+std::function<void(HWND, const RECT&)> g_presentWatch;
 
 }  // namespace
 
@@ -70,9 +71,12 @@ void HostDestroyWindow(HWND window)
         g_mainWindow = nullptr;
 }
 
-void HostPresent(HWND, const RECT*)
+// There is no screen: tests read the client image itself, and may watch
+// each paint as it would reach the screen.
+void HostPresent(HWND window, const RECT* changed)
 {
-    // Nothing to show: tests read the client image itself.
+    if (g_presentWatch)
+        g_presentWatch(window, *changed);
 }
 
 void HostSysCommand(HWND window, WPARAM command)
@@ -110,6 +114,11 @@ const HostIcon* HeadlessWindowIcon(HWND window)
 {
     auto found = g_windows.find(window);
     return found == g_windows.end() ? nullptr : found->second.icon;
+}
+
+void HeadlessWatchPresent(std::function<void(HWND, const RECT&)> watch)
+{
+    g_presentWatch = std::move(watch);
 }
 
 int HeadlessShowCount()

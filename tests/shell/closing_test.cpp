@@ -1,0 +1,136 @@
+// Every way of closing ends the same: the surface freed and g_surface null,
+// the window gone, exit code 0, and no GDI object left over from the run.
+#include "program_run.h"
+
+#include "display/dib_surface.h"
+#include "picture/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct CloseCase {
+    const char* name;
+    HeadlessStep (*close)();
+};
+
+class Closing : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(Closing, FreesTheSurfaceAndEndsWithExitCode0)
+{
+    const DWORD objectsBefore = GdiObjects();
+    bool hadSurface = false;
+    const int exitCode = RunProgram({
+        // An unsaved change, which closing discards without asking.
+        HeadlessLeftPress(CellX(1), CellY(1)),
+        HeadlessCall([&] { hadSurface = g_surface != nullptr; }),
+        GetParam().close(),
+    });
+
+    EXPECT_TRUE(hadSurface);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(nullptr, g_surface);
+    EXPECT_EQ(nullptr, HeadlessMainWindow());
+    EXPECT_TRUE(HeadlessBoxes().empty());
+    EXPECT_EQ(objectsBefore, GdiObjects());
+}
+
+HeadlessStep CloseBox()
+{
+    return HeadlessCloseBox();
+}
+
+HeadlessStep SystemMenuClose()
+{
+    return HeadlessSysCommand(SC_CLOSE);
+}
+
+HeadlessStep FileExit()
+{
+    return HeadlessCommand(40001);
+}
+
+HeadlessStep AltF4()
+{
+    return HeadlessKey(VK_F4, true);
+}
+
+// Sent, not posted: the close happens inside the call.
+HeadlessStep CloseSentDirectly()
+{
+    return HeadlessCall([] {
+        HWND window = HeadlessMainWindow();
+        EXPECT_EQ(0, SendMessageA(window, WM_CLOSE, 0, 0));
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(nullptr, g_surface);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Closing,
+                         ::testing::Values(CloseCase{"CloseBox", CloseBox}, CloseCase{"SystemMenu", SystemMenuClose},
+                                           CloseCase{"FileExit", FileExit}, CloseCase{"AltF4", AltF4},
+                                           CloseCase{"WmCloseSentDirectly", CloseSentDirectly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The close commands only post WM_CLOSE: the window is still there when the
+// command's handler has returned.
+TEST(Closing, CloseCommandClosesOnlyOnceTheLoopDeliversTheClose)
+{
+    bool aliveAfterSend = false;
+    RunProgram({
+        HeadlessCall([&] {
+            HWND window = HeadlessMainWindow();
+            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            aliveAfterSend = IsWindow(window) && g_surface;
+        }),
+    });
+    EXPECT_TRUE(aliveAfterSend);
+    EXPECT_EQ(nullptr, HeadlessMainWindow());
+}
+
+// After the close the window is gone, so neither a late paint nor a second
+// close can reach the freed surface.
+TEST(Closing, MessagesAfterTheCloseReachNothing)
+{
+    HWND closed = nullptr;
+    RunProgram({
+        HeadlessCall([&] {
+            closed = HeadlessMainWindow();
+            SendMessageA(closed, WM_CLOSE, 0, 0);
+        }),
+    });
+    ASSERT_NE(nullptr, closed);
+    EXPECT_EQ(0, SendMessageA(closed, WM_PAINT, 0, 0));
+    EXPECT_EQ(0, SendMessageA(closed, WM_CLOSE, 0, 0));
+    EXPECT_FALSE(PostMessageA(closed, WM_CLOSE, 0, 0));
+    EXPECT_EQ(nullptr, g_surface);
+}
+
+// Without a surface the paint only validates and the fit moves nothing.
+TEST(Closing, PaintAndFitWithoutASurfaceDoNothingHarmful)
+{
+    RECT outerBefore = {};
+    RECT outerAfter = {};
+    RunProgram({
+        HeadlessCall([&] {
+            HWND window = HeadlessMainWindow();
+            DibSurface* surface = g_surface;
+            g_surface = nullptr;
+            GetWindowRect(window, &outerBefore);
+            MoveWindow(window, outerBefore.left, outerBefore.top, 300, 300, TRUE);
+            GetWindowRect(window, &outerBefore);
+            SendMessageA(window, WM_USER, 0, 0);
+            GetWindowRect(window, &outerAfter);
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+            g_surface = surface;
+        }),
+        HeadlessCloseBox(),
+    });
+    EXPECT_EQ(outerBefore.right, outerAfter.right);
+    EXPECT_EQ(outerBefore.bottom, outerAfter.bottom);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Starting the program: the class and window it makes, the first paint
+// before the fit, the fit itself, and the early ends when the class or the
+// surface cannot be had.
+#include "program_run.h"
+
+#include "core/module.h"
+#include "core/resources.h"
+#include "display/dib_surface.h"
+#include "picture/picture.h"
+#include "testing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kOuterWidth = 640;
+const int kOuterHeight = 480;
+const int kInsetsWide = 2 * kHeadlessBorder;
+const int kInsetsHigh = 2 * kHeadlessBorder + kHeadlessCaption + kHeadlessMenuBar;
+
+const ResourceMenu* ResourceMenuNumber(WORD id)
+{
+    for (int i = 0; i < g_resourceMenuCount; ++i) {
+        if (g_resourceMenus[i].id == id)
+            return &g_resourceMenus[i];
+    }
+    return nullptr;
+}
+
+const ResourceIconGroup* ResourceIconGroupNumber(WORD id)
+{
+    for (int i = 0; i < g_resourceIconGroupCount; ++i) {
+        if (g_resourceIconGroups[i].id == id)
+            return &g_resourceIconGroups[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ProgramStart, RegistersTheClassAsTabled)
+{
+    WNDCLASSA windowClass = {};
+    const int exitCode = RunProgram({
+        HeadlessCall([&] {
+            ASSERT_TRUE(GetClassInfoA(CoreModuleInstance(), "Pixmora_WindowClass", &windowClass));
+        }),
+        HeadlessCloseBox(),
+    });
+
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(0u, windowClass.style);
+    EXPECT_EQ(0, windowClass.cbClsExtra);
+    EXPECT_EQ(0, windowClass.cbWndExtra);
+    EXPECT_EQ(CoreModuleInstance(), windowClass.hInstance);
+    EXPECT_EQ(LoadIconA(CoreModuleInstance(), MAKEINTRESOURCEA(101)), windowClass.hIcon);
+    EXPECT_NE(nullptr, windowClass.hIcon);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), windowClass.hCursor);
+    EXPECT_NE(nullptr, windowClass.hCursor);
+    EXPECT_EQ(nullptr, windowClass.hbrBackground);
+    EXPECT_EQ(MAKEINTRESOURCEA(102), windowClass.lpszMenuName);
+    EXPECT_STREQ("Pixmora_WindowClass", windowClass.lpszClassName);
+}
+
+TEST(ProgramStart, CreatesTheWindowWithTitleStyleMenuAndIcon)
+{
+    char title[32] = {};
+    LONG style = 0;
+    LONG exStyle = -1;
+    const HostMenu* menu = nullptr;
+    const HostIcon* icon = nullptr;
+    RunProgram({
+        HeadlessCall([&] {
+            HWND window = HeadlessMainWindow();
+            GetWindowTextA(window, title, sizeof title);
+            style = GetWindowLongA(window, GWL_STYLE);
+            exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+            menu = HeadlessWindowMenu(window);
+            icon = HeadlessWindowIcon(window);
+        }),
+        HeadlessCloseBox(),
+    });
+
+    EXPECT_STREQ("Pixmora", title);
+    EXPECT_EQ(LONG(WS_OVERLAPPEDWINDOW | WS_VISIBLE), style);
+    EXPECT_EQ(0, exStyle);
+    ASSERT_NE(nullptr, ResourceMenuNumber(102));
+    EXPECT_EQ(&ResourceMenuNumber(102)->menu, menu);
+    ASSERT_NE(nullptr, ResourceIconGroupNumber(101));
+    EXPECT_EQ(&ResourceIconGroupNumber(101)->icon, icon);
+}
+
+// The first paint comes from WinMain's UpdateWindow, while the window still
+// has its outer size of 640 by 480: only the top-left of the view fits.
+TEST(ProgramStart, FirstPaintShowsTheTopLeftOfTheViewAtTheCreatedSize)
+{
+    int presents = 0;
+    RECT firstOuter = {};
+    RECT firstChanged = {};
+    TestImage firstClient;
+    TestImage surfaceAtFirstPaint;
+    HeadlessWatchPresent([&](HWND window, const RECT& changed) {
+        if (presents++ > 0)
+            return;
+        GetWindowRect(window, &firstOuter);
+        firstChanged = changed;
+        firstClient = ClientImage();
+        surfaceAtFirstPaint = SurfaceImage();
+    });
+    RunProgram({HeadlessCloseBox()});
+
+    ASSERT_LE(1, presents);
+    EXPECT_EQ(kHeadlessDefaultLeft, firstOuter.left);
+    EXPECT_EQ(kHeadlessDefaultTop, firstOuter.top);
+    EXPECT_EQ(kOuterWidth, firstOuter.right - firstOuter.left);
+    EXPECT_EQ(kOuterHeight, firstOuter.bottom - firstOuter.top);
+    const int clientWidth = kOuterWidth - kInsetsWide;
+    const int clientHeight = kOuterHeight - kInsetsHigh;
+    ASSERT_EQ(clientWidth, firstClient.width);
+    ASSERT_EQ(clientHeight, firstClient.height);
+    EXPECT_EQ(0, firstChanged.left);
+    EXPECT_EQ(0, firstChanged.top);
+    EXPECT_EQ(clientWidth, firstChanged.right);
+    EXPECT_EQ(clientHeight, firstChanged.bottom);
+    EXPECT_TRUE(ImagesEqual(Crop(surfaceAtFirstPaint, clientWidth, clientHeight), firstClient, "first-paint"));
+}
+
+TEST(ProgramStart, FitMakesTheClientAreaTheSurfaceAndPaintsAllOfIt)
+{
+    RECT outer = {};
+    RECT client = {};
+    TestImage shown;
+    TestImage surface;
+    std::vector<RECT> presented;
+    HeadlessWatchPresent([&](HWND, const RECT& changed) { presented.push_back(changed); });
+    const int exitCode = RunProgram({
+        HeadlessCall([&] {
+            GetWindowRect(HeadlessMainWindow(), &outer);
+            GetClientRect(HeadlessMainWindow(), &client);
+            shown = ClientImage();
+            surface = SurfaceImage();
+        }),
+        HeadlessCloseBox(),
+    });
+
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(0, client.left);
+    EXPECT_EQ(0, client.top);
+    EXPECT_EQ(640, client.right);
+    EXPECT_EQ(480, client.bottom);
+    // The top-left corner stays where the system put it.
+    EXPECT_EQ(kHeadlessDefaultLeft, outer.left);
+    EXPECT_EQ(kHeadlessDefaultTop, outer.top);
+    EXPECT_EQ(640 + kInsetsWide, outer.right - outer.left);
+    EXPECT_EQ(480 + kInsetsHigh, outer.bottom - outer.top);
+    EXPECT_TRUE(ImagesEqual(surface, shown, "after-fit"));
+    // The surface is black where the window grew, so the paint itself must
+    // be seen to reach the new strips on the right and at the bottom.
+    ASSERT_EQ(2u, presented.size());
+    EXPECT_EQ(640, presented[1].right);
+    EXPECT_EQ(480, presented[1].bottom);
+}
+
+TEST(ProgramStart, WindowCreationSetsUpPalette2AndAnEmptyRecord)
+{
+    int preset = 0;
+    int count = 0;
+    COLORREF slot1 = 0;
+    RunProgram({
+        HeadlessCall([&] {
+            preset = g_presetIndex;
+            count = g_paletteCount;
+            slot1 = g_palette[1];
+        }),
+        HeadlessCloseBox(),
+    });
+
+    EXPECT_EQ(2, preset);
+    EXPECT_EQ(6, count);
+    EXPECT_EQ(COLORREF(0x0082D3FF), slot1);
+}
+
+// Maximizing by hand: the surface keeps its size and the program draws
+// nothing outside it.
+TEST(ProgramStart, MaximizedWindowShowsTheSurfaceAndNothingBeyondIt)
+{
+    TestImage shown;
+    TestImage surface;
+    RunProgram({
+        HeadlessSysCommand(SC_MAXIMIZE),
+        HeadlessCall([&] {
+            shown = ClientImage();
+            surface = SurfaceImage();
+        }),
+        HeadlessCloseBox(),
+    });
+
+    ASSERT_EQ(kHeadlessScreenWidth - kInsetsWide, shown.width);
+    ASSERT_EQ(kHeadlessScreenHeight - kInsetsHigh, shown.height);
+    // Pixels the program never painted stay black.
+    TestImage expected(shown.width, shown.height, 0);
+    for (int y = 0; y < surface.height; ++y) {
+        for (int x = 0; x < surface.width; ++x)
+            expected.at(x, y) = surface.at(x, y);
+    }
+    EXPECT_TRUE(ImagesEqual(expected, shown, "maximized"));
+}
+
+struct StartFailure {
+    const char* name;
+    void (*arrange)();
+};
+
+class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};
+
+// Nothing is shown, nothing is asked, nothing is left behind, and the exit
+// code is 0. The empty script proves no message loop ran: waiting for input
+// with no script left would abort.
+TEST_P(ProgramStartFailure, EndsWithExitCode0WithoutShowingAnything)
+{
+    const DWORD objectsBefore = GdiObjects();
+    GetParam().arrange();
+
+    EXPECT_EQ(0, RunProgram({}));
+    EXPECT_EQ(0, HeadlessShowCount());
+    EXPECT_EQ(nullptr, HeadlessMainWindow());
+    EXPECT_EQ(nullptr, g_surface);
+    EXPECT_TRUE(HeadlessBoxes().empty());
+    EXPECT_EQ(objectsBefore, GdiObjects());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramStartFailure,
+                         ::testing::Values(StartFailure{"ClassRefused", PlatformFailNextRegisterClass},
+                                           StartFailure{"SurfaceRefused", PlatformFailNextCreateDIBSection}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramStartFailure, RefusedClassCreatesNoWindowAndNoDocument)
+{
+    PlatformFailNextRegisterClass();
+    EXPECT_EQ(0, RunProgram({}));
+    // WM_CREATE never ran: the document was not set up.
+    EXPECT_EQ(0, g_presetIndex);
+    EXPECT_EQ(0, g_paletteCount);
+}
