@@ -114,7 +114,7 @@ bool WriteMenus(const RcScript& script, const std::string& name, std::ostream& o
             }
             out << "    {" << text << ", " << item.id << ", " << FlagNames(item.flags) << "},";
             if (!(item.flags & kMenuSeparator))
-                out << "  // " << Readable(item.text);
+                out << "  // \"" << Readable(item.text) << "\"";  // a closing '\\' would join the next line
             out << "\n";
         }
         out << "};\n\n";
