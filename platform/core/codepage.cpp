@@ -8,29 +8,48 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
-// Converts `in` from one encoding to the other. With `lenient`, an input byte
-// that cannot be converted is written as '?' and skipped; otherwise the
-// conversion fails. A converter is opened per call: text crosses this
-// boundary a few times per user action, never in a loop.
-static bool Convert(const char* to, const char* from, const char* in, bool lenient, std::string* out)
+namespace {
+
+// One converter per direction, opened on first use and kept: opening one
+// loads conversion tables, and paths cross this boundary on every file call.
+struct Converter {
+    const char* to;
+    const char* from;
+    iconv_t handle;
+};
+Converter g_toUtf8 = {"UTF-8", "CP932", iconv_t(-1)};
+Converter g_toAnsi = {"CP932", "UTF-8", iconv_t(-1)};
+std::mutex g_converterLock;
+
+}  // namespace
+
+// Converts `in` with `converter`. With `lenient`, input that cannot be
+// converted is written as one '?' per character and skipped; otherwise the
+// conversion fails.
+static bool Convert(Converter& converter, const char* in, bool lenient, std::string* out)
 {
     out->clear();
     if (!in)
         return true;
-    iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1))
+    std::lock_guard<std::mutex> hold(g_converterLock);
+    if (converter.handle == iconv_t(-1))
+        converter.handle = iconv_open(converter.to, converter.from);
+    if (converter.handle == iconv_t(-1))
         return false;
+    // Back to the initial shift state, whatever the last call left.
+    iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
 
     char* inPtr = const_cast<char*>(in);
     size_t inLeft = std::strlen(in);
     char buffer[256];
-    const bool fromUtf8 = std::strcmp(from, "UTF-8") == 0;
+    const bool fromUtf8 = &converter == &g_toAnsi;
     bool ok = true;
     while (inLeft > 0) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
-        const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+        const size_t result = iconv(converter.handle, &inPtr, &inLeft, &outPtr, &outLeft);
         out->append(buffer, size_t(outPtr - buffer));
         if (result != size_t(-1))
             continue;
@@ -54,33 +73,32 @@ static bool Convert(const char* to, const char* from, const char* in, bool lenie
     if (ok) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
-        iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
+        iconv(converter.handle, nullptr, nullptr, &outPtr, &outLeft);
         out->append(buffer, size_t(outPtr - buffer));
     }
-    iconv_close(converter);
     return ok;
 }
 
 bool CoreAnsiToUtf8Strict(const char* ansi, std::string* utf8)
 {
-    return Convert("UTF-8", "CP932", ansi, false, utf8);
+    return Convert(g_toUtf8, ansi, false, utf8);
 }
 
 bool CoreUtf8ToAnsiStrict(const char* utf8, std::string* ansi)
 {
-    return Convert("CP932", "UTF-8", utf8, false, ansi);
+    return Convert(g_toAnsi, utf8, false, ansi);
 }
 
 std::string CoreAnsiToUtf8(const char* ansi)
 {
     std::string utf8;
-    Convert("UTF-8", "CP932", ansi, true, &utf8);
+    Convert(g_toUtf8, ansi, true, &utf8);
     return utf8;
 }
 
 std::string CoreUtf8ToAnsi(const char* utf8)
 {
     std::string ansi;
-    Convert("CP932", "UTF-8", utf8, true, &ansi);
+    Convert(g_toAnsi, utf8, true, &ansi);
     return ansi;
 }
