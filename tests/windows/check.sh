@@ -22,6 +22,13 @@ exe=$build/pixmora.exe
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# Our Linux declarations and the real headers lay out the API's records alike.
+case $arch in
+  x86_64) layout=record_layout_64.cpp ;;
+  i686) layout=record_layout_32.cpp ;;
+esac
+"$prefix-g++" -std=c++17 -fsyntax-only "$source/tests/windows/$layout" || fail "the real headers disagree with $layout"
+
 headers=$("$prefix-objdump" -p "$exe")
 case $arch in
   x86_64) grep -q 'file format pei-x86-64' <<<"$headers" || fail "not a PE32+ x86-64 image" ;;

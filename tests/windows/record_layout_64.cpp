@@ -1,0 +1,55 @@
+// The records the program hands to the API, as 64-bit Windows lays them out.
+// Compiled against our Linux declarations in every build, and against the
+// real headers of 64-bit MinGW-w64 by check.sh, so the two agree.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstddef>
+
+#define CHECK_SIZE(T, n) static_assert(sizeof(T) == n, "size of " #T)
+#define CHECK_OFFSET(T, m, n) static_assert(offsetof(T, m) == n, "offset of " #T "." #m)
+
+CHECK_SIZE(RECT, 16);
+CHECK_SIZE(POINT, 8);
+CHECK_SIZE(MSG, 48);
+CHECK_OFFSET(MSG, message, 8);
+CHECK_OFFSET(MSG, wParam, 16);
+CHECK_OFFSET(MSG, lParam, 24);
+CHECK_OFFSET(MSG, time, 32);
+CHECK_OFFSET(MSG, pt, 36);
+CHECK_SIZE(PAINTSTRUCT, 72);
+CHECK_OFFSET(PAINTSTRUCT, fErase, 8);
+CHECK_OFFSET(PAINTSTRUCT, rcPaint, 12);
+CHECK_SIZE(WNDCLASSA, 72);
+CHECK_OFFSET(WNDCLASSA, lpfnWndProc, 8);
+CHECK_OFFSET(WNDCLASSA, hInstance, 24);
+CHECK_OFFSET(WNDCLASSA, hbrBackground, 48);
+CHECK_OFFSET(WNDCLASSA, lpszMenuName, 56);
+CHECK_OFFSET(WNDCLASSA, lpszClassName, 64);
+CHECK_SIZE(BITMAP, 32);
+CHECK_OFFSET(BITMAP, bmWidth, 4);
+CHECK_OFFSET(BITMAP, bmHeight, 8);
+CHECK_OFFSET(BITMAP, bmWidthBytes, 12);
+CHECK_OFFSET(BITMAP, bmPlanes, 16);
+CHECK_OFFSET(BITMAP, bmBitsPixel, 18);
+CHECK_OFFSET(BITMAP, bmBits, 24);
+CHECK_SIZE(BITMAPINFOHEADER, 40);
+CHECK_OFFSET(BITMAPINFOHEADER, biBitCount, 14);
+CHECK_OFFSET(BITMAPINFOHEADER, biCompression, 16);
+CHECK_OFFSET(BITMAPINFOHEADER, biClrImportant, 36);
+CHECK_SIZE(BITMAPINFO, 44);
+CHECK_SIZE(SECURITY_ATTRIBUTES, 24);
+CHECK_SIZE(OPENFILENAMEA, 152);
+CHECK_OFFSET(OPENFILENAMEA, hwndOwner, 8);
+CHECK_OFFSET(OPENFILENAMEA, lpstrFilter, 24);
+CHECK_OFFSET(OPENFILENAMEA, nFilterIndex, 44);
+CHECK_OFFSET(OPENFILENAMEA, lpstrFile, 48);
+CHECK_OFFSET(OPENFILENAMEA, nMaxFile, 56);
+CHECK_OFFSET(OPENFILENAMEA, Flags, 96);
+CHECK_OFFSET(OPENFILENAMEA, nFileOffset, 100);
+CHECK_OFFSET(OPENFILENAMEA, nFileExtension, 102);
+CHECK_OFFSET(OPENFILENAMEA, lpstrDefExt, 104);
+CHECK_OFFSET(OPENFILENAMEA, lCustData, 112);
+CHECK_OFFSET(OPENFILENAMEA, lpTemplateName, 128);
+// OPENFILENAME_SIZE_VERSION_400A: the record up to pvReserved.
+CHECK_OFFSET(OPENFILENAMEA, pvReserved, 136);
