@@ -34,6 +34,12 @@ const ViewCase kViews[] = {
          g_paletteCount = 0;
          g_currentColor = 3;
      }},
+    {"NegativeCount",
+     [] {
+         ApplyPalettePreset(1);
+         g_paletteCount = -3;
+         g_currentColor = 1;
+     }},
     {"CellsAtOrAboveTheCount",
      [] {
          ApplyPalettePreset(2);
