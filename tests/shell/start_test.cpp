@@ -161,6 +161,39 @@ TEST(ProgramStart, FitMakesTheClientAreaTheSurfaceAndPaintsAllOfIt)
     EXPECT_EQ(480, presented[1].bottom);
 }
 
+// Right after the first paint the test paints the whole surface magenta.
+// Only what the fit uncovers is painted again, so the client area ends up
+// with the first paint's view where it was and magenta in the new strips.
+TEST(ProgramStart, FitPaintsOnlyTheUncoveredStrips)
+{
+    const uint32_t kMagentaPixel = 0xFF00FF;
+    int presents = 0;
+    TestImage firstClient;
+    HeadlessWatchPresent([&](HWND, const RECT&) {
+        if (presents++ > 0)
+            return;
+        firstClient = ClientImage();
+        RECT all = {0, 0, 640, 480};
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(g_surface->m_memoryDc, &all, magenta);
+        DeleteObject(magenta);
+    });
+    TestImage shown;
+    RunProgram({
+        HeadlessCall([&] { shown = ClientImage(); }),
+        HeadlessCloseBox(),
+    });
+
+    ASSERT_EQ(640, shown.width);
+    ASSERT_EQ(480, shown.height);
+    TestImage expected(640, 480, kMagentaPixel);
+    for (int y = 0; y < firstClient.height; ++y) {
+        for (int x = 0; x < firstClient.width; ++x)
+            expected.at(x, y) = firstClient.at(x, y);
+    }
+    EXPECT_TRUE(ImagesEqual(expected, shown, "fit-strips"));
+}
+
 TEST(ProgramStart, WindowCreationSetsUpPalette2AndAnEmptyRecord)
 {
     int preset = 0;
