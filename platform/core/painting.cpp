@@ -38,8 +38,13 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
+    if (!lpPaint)
+        return nullptr;
+    // A failed BeginPaint leaves a record with no DC, which EndPaint and
+    // every drawing call refuse.
+    *lpPaint = PAINTSTRUCT{};
     CoreWindow* w = CoreFindWindow(hWnd);
-    if (!w || !lpPaint)
+    if (!w)
         return nullptr;
     const UpdateRegion region = w->update;
     const bool erase = w->erasePending;
@@ -52,7 +57,6 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
                                int(region.rects.size()));
     if (!dc)
         return nullptr;
-    *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = dc;
     lpPaint->rcPaint = RegionBounds(region);
     // The window's own WM_ERASEBKGND answer says whether the background is

@@ -2,6 +2,7 @@
 // the window gone, exit code 0, and no GDI object left over from the run.
 #include "program_run.h"
 
+#include "app/window_life.h"
 #include "display/dib_surface.h"
 #include "picture/picture.h"
 
@@ -131,6 +132,35 @@ TEST(Closing, PaintAndFitWithoutASurfaceDoNothingHarmful)
     });
     EXPECT_EQ(outerBefore.right, outerAfter.right);
     EXPECT_EQ(outerBefore.bottom, outerAfter.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+// The released surface is never reached again: a paint after the release
+// copies nothing, and releasing twice frees once. Under the sanitizers a
+// pointer left dangling would fail here.
+TEST(Closing, ReleasedSurfaceIsNeverReachedAgain)
+{
+    TestImage before;
+    TestImage after;
+    const int exitCode = RunProgram({
+        HeadlessCall([&] {
+            HWND window = HeadlessMainWindow();
+            before = ClientImage();
+            EXPECT_EQ(1, ReleaseSurface(window));
+            EXPECT_EQ(nullptr, g_surface);
+            EXPECT_EQ(1, ReleaseSurface(window));
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+            SendMessageA(window, WM_USER, 0, 0);
+            after = ClientImage();
+        }),
+        HeadlessCloseBox(),
+    });
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(before.pixels, after.pixels);
 }
 
 }  // namespace
