@@ -92,6 +92,13 @@ struct ShortChunk {
     bool dataHeld;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ShortChunk& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class ReadChunkShort : public ::testing::TestWithParam<ShortChunk> {};
 
 TEST_P(ReadChunkShort, FailsAndTellsHowFarItGot)

@@ -29,6 +29,13 @@ struct OpenCase {
     const char* after;  // the file's content after the call; null: no file
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const OpenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 }  // namespace
 
 class CreateFileDisposition : public ::testing::TestWithParam<OpenCase> {};

@@ -102,6 +102,13 @@ struct AcceptedFile {
     int paletteCount;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AcceptedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 static const std::string kSignature("PXMA\r\n\x1A\n", 8);
 
 static std::string Entries(int count)
@@ -212,6 +219,13 @@ struct DamagedFile {
     const char* name;
     std::string bytes;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const DamagedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 
 class LoadRejects : public LoadPictureTest, public ::testing::WithParamInterface<DamagedFile> {};
 

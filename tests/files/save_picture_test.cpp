@@ -138,6 +138,13 @@ struct SaveFailure {
     std::function<void()> inChild;                   // in the child, before saving
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SaveFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class SavePictureFails : public ::testing::TestWithParam<SaveFailure> {};
 
 TEST_P(SavePictureFails, KeepsTheOldFileAndSaysSo)
