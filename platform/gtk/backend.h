@@ -1,0 +1,61 @@
+// What the files of the GTK backend share: the GTK widgets behind each
+// top-level window and the main-loop helpers.
+//
+// core owns every window's state; this backend only keeps the widgets and
+// what it last told core about the window's geometry.
+#ifndef PIXMORA_GTK_BACKEND_H
+#define PIXMORA_GTK_BACKEND_H
+
+#include "host.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <set>
+
+struct GtkHostWindow {
+    HWND handle;
+    GtkWidget* toplevel;
+    GtkWidget* menuBar;   // null for a window without a menu
+    GtkWidget* drawing;   // the client area
+    bool mapped = false;
+    // The outer rectangle core asked for last, so a move that the window
+    // manager has not carried out yet is not mistaken for one the user made.
+    RECT wanted = {0, 0, 0, 0};
+    // Hardware key codes held down, to tell auto-repeat from a new press.
+    std::set<guint16> keysDown;
+};
+
+// The backend's window for a handle, or null.
+GtkHostWindow* GtkFindWindow(HWND window);
+
+// Builds the menu bar of `menu`; its leaf items post WM_COMMAND to `window`.
+GtkWidget* GtkBuildMenuBar(HWND window, const HostMenu& menu);
+// Gives the toplevel the images of `icon`, largest first.
+void GtkSetWindowIcon(GtkWindow* toplevel, const HostIcon& icon);
+
+// Connects the client area's drawing and mouse input, and the toplevel's
+// keyboard input and close request.
+void GtkConnectClientArea(GtkHostWindow* w);
+void GtkConnectKeyboard(GtkHostWindow* w);
+
+// Tells core the window's geometry as GTK and the window manager have it.
+void GtkSyncGeometry(GtkHostWindow* w);
+
+// Posts a message to core on behalf of the user, which ends the wait of
+// HostWaitForInput.
+void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Marks that the user did something core must see, without a message.
+void GtkNoteInput();
+
+// Runs GTK's main loop until `done` holds or `milliseconds` have passed;
+// false on time-out.
+bool GtkIterateUntil(const std::function<bool()>& done, guint milliseconds);
+
+// The GTK window that dialogs of `owner` are made transient for, or null.
+GtkWindow* GtkOwnerWindow(HWND owner);
+// Gives a newly mapped window the keyboard focus, which a window manager
+// would otherwise do and which nothing does without one.
+void GtkFocusWhenMapped(GtkWidget* toplevel);
+
+#endif

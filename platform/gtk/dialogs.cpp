@@ -1,0 +1,139 @@
+// The open dialog and message boxes: modal GTK dialogs over their owner.
+#include "backend.h"
+#include "file_filter.h"
+
+#include <algorithm>
+
+namespace {
+
+// The titles and buttons the system's own dialogs carry in Japanese.
+const char kOpenTitle[] = "開く";
+const char kOpenButton[] = "開く(_O)";
+const char kCancelButton[] = "キャンセル(_C)";
+const char kOkButton[] = "OK";
+
+// The work area of the monitor that shows `window`, or of the first one.
+bool WorkArea(GtkWidget* window, GdkRectangle* area)
+{
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GdkMonitor* monitor = nullptr;
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(window))
+        monitor = gdk_display_get_monitor_at_window(display, gdkWindow);
+    if (!monitor)
+        monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+        return false;
+    gdk_monitor_get_workarea(monitor, area);
+    return true;
+}
+
+// The file chooser sizes itself from its font once it is shown, which on a
+// small screen makes it larger than the screen; it is brought back inside.
+gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
+{
+    GdkRectangle area;
+    if (!WorkArea(dialog, &area))
+        return FALSE;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+    const int fittedWidth = std::min(width, area.width * 9 / 10);
+    const int fittedHeight = std::min(height, area.height * 9 / 10);
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
+    const bool inside = x >= area.x && y >= area.y && x + fittedWidth <= area.x + area.width &&
+                        y + fittedHeight <= area.y + area.height;
+    if (fittedWidth != width || fittedHeight != height)
+        gtk_window_resize(GTK_WINDOW(dialog), fittedWidth, fittedHeight);
+    if (!inside)
+        gtk_window_move(GTK_WINDOW(dialog), area.x + (area.width - fittedWidth) / 2,
+                        area.y + (area.height - fittedHeight) / 2);
+    return FALSE;
+}
+
+// Runs a dialog modally over its owner and gives the owner the keyboard
+// back afterwards, which without a window manager nobody else would.
+int RunModal(GtkWidget* dialog, GtkWindow* parent)
+{
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    if (parent)
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    GtkFocusWhenMapped(dialog);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent)))
+        gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(parent)), GDK_CURRENT_TIME);
+    return response;
+}
+
+GtkMessageType MessageTypeOf(UINT style)
+{
+    switch (style & 0xF0) {
+    case MB_ICONERROR:
+        return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION:
+        return GTK_MESSAGE_QUESTION;
+    case MB_ICONWARNING:
+        return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION:
+        return GTK_MESSAGE_INFO;
+    default:
+        return GTK_MESSAGE_OTHER;
+    }
+}
+
+}  // namespace
+
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
+{
+    GtkWindow* parent = GtkOwnerWindow(owner);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, parent, GTK_FILE_CHOOSER_ACTION_OPEN, kCancelButton,
+                                                    GTK_RESPONSE_CANCEL, kOpenButton, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    // With no folder of the program's own the dialog starts where the
+    // process is, as the system's dialog does for a program run from there.
+    gchar* folder = g_get_current_dir();
+    gtk_file_chooser_set_current_folder(chooser, folder);
+    g_free(folder);
+    for (int i = 0; i < count; ++i) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, CoreAnsiToUtf8(filters[i].description).c_str());
+        for (const std::string& glob : GtkPatternsOf(filters[i].pattern))
+            gtk_file_filter_add_pattern(filter, glob.c_str());
+        gtk_file_chooser_add_filter(chooser, filter);
+    }
+    g_signal_connect(dialog, "map-event", G_CALLBACK(FitOnScreen), nullptr);
+
+    // The name is read before RunModal destroys the dialog with it.
+    pathUtf8->clear();
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer out) {
+                         if (response != GTK_RESPONSE_ACCEPT)
+                             return;
+                         gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+                         if (name)
+                             *static_cast<std::string*>(out) = name;
+                         g_free(name);
+                     }),
+                     pathUtf8);
+    const bool chosen = RunModal(dialog, parent) == GTK_RESPONSE_ACCEPT;
+    return chosen && !pathUtf8->empty();
+}
+
+int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+{
+    GtkWindow* parent = GtkOwnerWindow(owner);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, MessageTypeOf(style),
+                                               GTK_BUTTONS_NONE, "%s", CoreAnsiToUtf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), CoreAnsiToUtf8(caption).c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog), kOkButton, GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    // Closing the box any other way is taken as OK, as a box with only an
+    // OK button does on Windows.
+    RunModal(dialog, parent);
+    return IDOK;
+}

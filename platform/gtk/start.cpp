@@ -1,0 +1,72 @@
+// Start-up, the wait for input, and what the backend tells about time.
+#include "backend.h"
+
+#include <cstdio>
+
+namespace {
+
+// Counts what the user did that core has been told of; HostWaitForInput
+// returns once it moves.
+unsigned long g_inputCount = 0;
+
+gboolean StopWaiting(gpointer timedOut)
+{
+    *static_cast<bool*>(timedOut) = true;
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+bool HostStart()
+{
+    // The program draws no OpenGL, yet GTK probes it while it opens the
+    // display, which costs tens of milliseconds and megabytes. This is the
+    // layer's own setting; the program reads no environment.
+    g_setenv("GDK_GL", "disable", TRUE);
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "pixmora: no display could be opened\n");
+        return false;
+    }
+    return true;
+}
+
+void GtkNoteInput()
+{
+    ++g_inputCount;
+}
+
+void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PostMessageA(window, message, wParam, lParam))
+        GtkNoteInput();
+}
+
+void HostWaitForInput()
+{
+    const unsigned long before = g_inputCount;
+    while (g_inputCount == before)
+        gtk_main_iteration_do(TRUE);
+}
+
+bool GtkIterateUntil(const std::function<bool()>& done, guint milliseconds)
+{
+    bool timedOut = false;
+    const guint timer = g_timeout_add(milliseconds, StopWaiting, &timedOut);
+    while (!done() && !timedOut)
+        gtk_main_iteration_do(TRUE);
+    if (!timedOut)
+        g_source_remove(timer);
+    return done();
+}
+
+UINT HostDoubleClickTime()
+{
+    gint milliseconds = 400;
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &milliseconds, nullptr);
+    return milliseconds > 0 ? UINT(milliseconds) : 400;
+}
+
+DWORD HostTickCount()
+{
+    return CoreMonotonicTicks();
+}

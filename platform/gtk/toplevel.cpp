@@ -1,0 +1,280 @@
+// Top-level windows: a GtkWindow holding the menu bar above the client area,
+// its outer rectangle including the window manager's frame, and the insets
+// of the client area inside it.
+#include "backend.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::map<HWND, std::unique_ptr<GtkHostWindow>> g_windows;
+
+// The window manager's frame around the toplevel, per side; zero while the
+// window is not on screen or when there is no window manager.
+RECT FrameExtents(GtkHostWindow* w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w->toplevel);
+    if (!w->mapped || !gdkWindow)
+        return RECT{0, 0, 0, 0};
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gdkWindow, &x, &y);
+    const int width = gdk_window_get_width(gdkWindow);
+    const int height = gdk_window_get_height(gdkWindow);
+    return RECT{std::max(0, x - frame.x), std::max(0, y - frame.y),
+                std::max(0, frame.x + frame.width - x - width), std::max(0, frame.y + frame.height - y - height)};
+}
+
+// The outer rectangle as it is on screen, frame included.
+RECT OuterOnScreen(GtkHostWindow* w)
+{
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(w->toplevel), &frame);
+    return RECT{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* w = static_cast<GtkHostWindow*>(data);
+    w->mapped = true;
+    GtkSyncGeometry(w);
+    return FALSE;
+}
+
+gboolean OnUnmapped(GtkWidget*, GdkEvent*, gpointer data)
+{
+    static_cast<GtkHostWindow*>(data)->mapped = false;
+    return FALSE;
+}
+
+gboolean OnConfigured(GtkWidget*, GdkEvent*, gpointer data)
+{
+    GtkSyncGeometry(static_cast<GtkHostWindow*>(data));
+    return FALSE;
+}
+
+// The window manager's close (the close box, its menu, its own Alt+F4)
+// is the system's close command; whether the window goes is the program's
+// decision, so GTK must not destroy it.
+gboolean OnDeleteRequested(GtkWidget*, GdkEvent*, gpointer data)
+{
+    GtkPostInput(static_cast<GtkHostWindow*>(data)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+}
+
+gboolean FocusMapped(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget))
+        gdk_window_focus(gdkWindow, GDK_CURRENT_TIME);
+    return FALSE;
+}
+
+}  // namespace
+
+GtkHostWindow* GtkFindWindow(HWND window)
+{
+    auto found = g_windows.find(window);
+    return found == g_windows.end() ? nullptr : found->second.get();
+}
+
+GtkWindow* GtkOwnerWindow(HWND owner)
+{
+    GtkHostWindow* w = GtkFindWindow(owner);
+    return w ? GTK_WINDOW(w->toplevel) : nullptr;
+}
+
+void GtkFocusWhenMapped(GtkWidget* toplevel)
+{
+    g_signal_connect(toplevel, "map-event", G_CALLBACK(FocusMapped), nullptr);
+}
+
+bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+{
+    auto owned = std::make_unique<GtkHostWindow>();
+    GtkHostWindow* w = owned.get();
+    w->handle = window;
+    w->toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (!w->toplevel)
+        return false;
+    gtk_window_set_title(GTK_WINDOW(w->toplevel), CoreAnsiToUtf8(title ? title : "").c_str());
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (menu && menu->count > 0) {
+        w->menuBar = GtkBuildMenuBar(window, *menu);
+        gtk_box_pack_start(GTK_BOX(box), w->menuBar, FALSE, FALSE, 0);
+    }
+    w->drawing = gtk_drawing_area_new();
+    gtk_box_pack_start(GTK_BOX(box), w->drawing, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(w->toplevel), box);
+    if (icon && icon->count > 0)
+        GtkSetWindowIcon(GTK_WINDOW(w->toplevel), *icon);
+
+    // Until the window manager has framed the window its frame is unknown,
+    // so the whole outer size goes to the toplevel's content.
+    const bool placed = outer->left != CW_USEDEFAULT;
+    const int width = placed ? outer->right - outer->left : outer->right;
+    const int height = placed ? outer->bottom - outer->top : outer->bottom;
+    gtk_window_set_default_size(GTK_WINDOW(w->toplevel), std::max(1, width), std::max(1, height));
+    if (placed)
+        gtk_window_move(GTK_WINDOW(w->toplevel), outer->left, outer->top);
+    else
+        *outer = RECT{0, 0, width, height};
+    w->wanted = *outer;
+
+    g_signal_connect(w->toplevel, "map-event", G_CALLBACK(OnMapped), w);
+    g_signal_connect(w->toplevel, "unmap-event", G_CALLBACK(OnUnmapped), w);
+    g_signal_connect(w->toplevel, "configure-event", G_CALLBACK(OnConfigured), w);
+    g_signal_connect(w->toplevel, "delete-event", G_CALLBACK(OnDeleteRequested), w);
+    GtkFocusWhenMapped(w->toplevel);
+    GtkConnectClientArea(w);
+    GtkConnectKeyboard(w);
+    gtk_widget_show_all(box);
+
+    g_windows[window] = std::move(owned);
+    return true;
+}
+
+void HostGetInsets(HWND window, RECT* insets)
+{
+    GtkHostWindow* w = GtkFindWindow(window);
+    *insets = RECT{0, 0, 0, 0};
+    if (!w)
+        return;
+    GdkWindow* gdkWindow = gtk_widget_get_window(w->toplevel);
+    if (!w->mapped || !gdkWindow || !gtk_widget_get_realized(w->drawing)) {
+        // Not laid out yet: the menu bar's own height is the best guess.
+        if (w->menuBar) {
+            int natural = 0;
+            gtk_widget_get_preferred_height(w->menuBar, nullptr, &natural);
+            insets->top = natural;
+        }
+        return;
+    }
+    const RECT frame = FrameExtents(w);
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(w->drawing, w->toplevel, 0, 0, &x, &y);
+    const int width = gdk_window_get_width(gdkWindow);
+    const int height = gdk_window_get_height(gdkWindow);
+    insets->left = frame.left + x;
+    insets->top = frame.top + y;
+    insets->right = frame.right + std::max(0, width - x - gtk_widget_get_allocated_width(w->drawing));
+    insets->bottom = frame.bottom + std::max(0, height - y - gtk_widget_get_allocated_height(w->drawing));
+}
+
+void GtkSyncGeometry(GtkHostWindow* w)
+{
+    if (!w->mapped || !gtk_widget_get_realized(w->drawing))
+        return;
+    const RECT outer = OuterOnScreen(w);
+    int width = 0;
+    int height = 0;
+    CoreClientImage(w->handle, &width, &height, nullptr);
+    // core already holds this geometry when the client area it computed
+    // matches the drawing area and the frame is where core put it.
+    if (SameRect(outer, w->wanted) && width == gtk_widget_get_allocated_width(w->drawing) &&
+        height == gtk_widget_get_allocated_height(w->drawing))
+        return;
+    w->wanted = outer;
+    CoreWindowResized(w->handle, &outer);
+    GtkNoteInput();
+}
+
+void HostShowWindow(HWND window, int command)
+{
+    GtkHostWindow* w = GtkFindWindow(window);
+    if (!w)
+        return;
+    GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
+    switch (command) {
+    case SW_HIDE:
+        gtk_widget_hide(w->toplevel);
+        return;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        gtk_window_iconify(toplevel);
+        break;
+    case SW_SHOWMAXIMIZED:
+        gtk_window_maximize(toplevel);
+        break;
+    case SW_RESTORE:
+        gtk_window_deiconify(toplevel);
+        gtk_window_unmaximize(toplevel);
+        break;
+    default:
+        break;
+    }
+    gtk_widget_show(w->toplevel);
+    // The menu bar's height depends on the font and the frame on the window
+    // manager, so both are measured on screen before the program fits its
+    // client area to them.
+    GtkIterateUntil([w] { return w->mapped && gtk_widget_get_realized(w->drawing); }, 2000);
+    GtkSyncGeometry(w);
+}
+
+void HostMoveWindow(HWND window, const RECT* outer)
+{
+    GtkHostWindow* w = GtkFindWindow(window);
+    if (!w)
+        return;
+    const RECT frame = FrameExtents(w);
+    const RECT before = w->mapped ? OuterOnScreen(w) : w->wanted;
+    w->wanted = *outer;
+    const int width = outer->right - outer->left - frame.left - frame.right;
+    const int height = outer->bottom - outer->top - frame.top - frame.bottom;
+    gtk_window_resize(GTK_WINDOW(w->toplevel), std::max(1, width), std::max(1, height));
+    // Moving to where the window already is would only make a window
+    // manager shift it by its frame, so only a real move is passed on.
+    if (outer->left != before.left || outer->top != before.top)
+        gtk_window_move(GTK_WINDOW(w->toplevel), outer->left, outer->top);
+}
+
+void HostDestroyWindow(HWND window)
+{
+    auto found = g_windows.find(window);
+    if (found == g_windows.end())
+        return;
+    GtkHostWindow* w = found->second.get();
+    // Nothing may reach the record once it is gone, not even the events of
+    // the widgets' own teardown.
+    g_signal_handlers_disconnect_matched(w->toplevel, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    g_signal_handlers_disconnect_matched(w->drawing, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    gtk_widget_destroy(w->toplevel);
+    g_windows.erase(found);
+}
+
+void HostSysCommand(HWND window, WPARAM command)
+{
+    GtkHostWindow* w = GtkFindWindow(window);
+    if (!w)
+        return;
+    GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
+    switch (command) {
+    case SC_MINIMIZE:
+        gtk_window_iconify(toplevel);
+        break;
+    case SC_MAXIMIZE:
+        gtk_window_maximize(toplevel);
+        break;
+    case SC_RESTORE:
+        gtk_window_deiconify(toplevel);
+        gtk_window_unmaximize(toplevel);
+        break;
+    case SC_KEYMENU:
+        if (w->menuBar)
+            gtk_menu_shell_select_first(GTK_MENU_SHELL(w->menuBar), FALSE);
+        break;
+    default:
+        // Moving and sizing from the keyboard belong to the window manager.
+        break;
+    }
+}

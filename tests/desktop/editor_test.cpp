@@ -1,0 +1,287 @@
+// The real editor on a real X display, driven as a user drives it, against
+// the headless rendering of the same actions.
+#include "desktop_session.h"
+#include "headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+const int kScreenTimeoutMs = 5000;
+const int kWindowTimeoutMs = 5000;
+// Longer than GTK's double-click time, so two presses on one cell this far
+// apart are two paintings.
+const int kBeyondDoubleClickMs = 800;
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// A regular expression that matches `text` and nothing else.
+std::string Exactly(const std::string& text)
+{
+    std::string regex = "^";
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            regex += '\\';
+        regex += c;
+    }
+    return regex + "$";
+}
+
+class DesktopEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = MakeTestFolder("desktop-" + name);
+        m_headlessFolder = MakeTestFolder("headless-" + name);
+        ASSERT_FALSE(m_folder.empty());
+        ASSERT_FALSE(m_headlessFolder.empty());
+        ASSERT_TRUE(m_session.StartServer()) << "Xvfb did not start";
+    }
+
+    void TearDown() override
+    {
+        // A failing test leaves its folders for a person to look into.
+        if (HasFailure())
+            return;
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::remove_all(m_headlessFolder);
+        std::filesystem::remove(m_folder + ".stderr");
+    }
+
+    void StartEditor()
+    {
+        ASSERT_TRUE(m_session.StartEditor(m_folder)) << "the editor's window did not appear";
+        ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
+    }
+
+    // Chooses a File menu item by its mnemonic, as a user does with Alt+F.
+    void ChooseFromFileMenu(const std::string& mnemonic)
+    {
+        ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
+        ASSERT_TRUE(m_session.Keys("alt+f"));
+        // The menu takes the item's key once it shows.
+        ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
+        ASSERT_TRUE(m_session.Keys(mnemonic));
+    }
+
+    // Opens `path` through File > Open, typing it after Ctrl+L.
+    void OpenThroughChooser(const std::string& path)
+    {
+        ChooseFromFileMenu("o");
+        const std::string chooser = m_session.WaitForWindow("^開く$", kWindowTimeoutMs);
+        ASSERT_FALSE(chooser.empty()) << "the file chooser did not appear";
+        ASSERT_TRUE(m_session.Focus(chooser));
+        // X delivers the keys in order, so the path reaches the location
+        // entry that Ctrl+L opens.
+        ASSERT_TRUE(m_session.Keys("ctrl+l"));
+        ASSERT_TRUE(m_session.Type(path));
+        ASSERT_TRUE(m_session.Keys("Return"));
+        ASSERT_TRUE(m_session.WaitForNoWindow("^開く$", kWindowTimeoutMs)) << "the file chooser did not close";
+    }
+
+    // Presses OK in the box titled `caption`.
+    void AnswerBox(const std::string& caption)
+    {
+        const std::string box = m_session.WaitForWindow(Exactly(caption), kWindowTimeoutMs);
+        ASSERT_FALSE(box.empty()) << "no box titled " << caption;
+        ASSERT_TRUE(m_session.Focus(box));
+        ASSERT_TRUE(m_session.Keys("Return"));
+        ASSERT_TRUE(m_session.WaitForNoWindow(Exactly(caption), kWindowTimeoutMs)) << "the box did not close";
+    }
+
+    DesktopSession m_session;
+    std::string m_folder;
+    std::string m_headlessFolder;
+};
+
+TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+    ASSERT_EQ(640, expected[0].width);
+    ASSERT_EQ(480, expected[0].height);
+
+    StartEditor();
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-start", kScreenTimeoutMs));
+}
+
+TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEditor)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {At(1000), HeadlessLeftPress(CellX(3), CellY(4)), Snapshot(&expected),
+                              HeadlessRightPress(400, 400), Snapshot(&expected),
+                              At(2000), HeadlessLeftPress(CellX(7), CellY(8)), Snapshot(&expected),
+                              // Long after, a quick double click: the first
+                              // press paints, the second erases.
+                              At(9000), HeadlessLeftPress(CellX(7), CellY(8)), At(9050),
+                              HeadlessLeftPress(CellX(7), CellY(8)), Snapshot(&expected),
+                              HeadlessKey(VK_UP), Snapshot(&expected),
+                              HeadlessRightPress(10, 10), HeadlessRightPress(10, 10), Snapshot(&expected),
+                              HeadlessKey(VK_DOWN), Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(7u, expected.size());
+
+    StartEditor();
+    ASSERT_TRUE(m_session.Click(CellX(3), CellY(4), 1));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-paint", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[1], "desktop-next-colour", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Click(CellX(7), CellY(8), 1));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[2], "desktop-paint-second", kScreenTimeoutMs));
+    Pause(kBeyondDoubleClickMs);
+    ASSERT_TRUE(m_session.Click(CellX(7), CellY(8), 1, 2, 40));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[3], "desktop-double-click", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Keys("Up"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[4], "desktop-up", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Click(10, 10, 3));
+    ASSERT_TRUE(m_session.Click(10, 10, 3));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[5], "desktop-two-right-presses", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Keys("Down"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[6], "desktop-down", kScreenTimeoutMs));
+}
+
+TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
+{
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessRightPress(400, 400), HeadlessRightPress(400, 400),
+                              HeadlessLeftPress(CellX(0), CellY(0)), HeadlessLeftPress(CellX(15), CellY(15)),
+                              HeadlessCommand(40011), HeadlessCloseBox()}));
+    const std::string expected = ReadWholeFile(m_headlessFolder + "/test.s");
+    ASSERT_EQ(349u, expected.size());
+
+    StartEditor();
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    ASSERT_TRUE(m_session.Click(CellX(0), CellY(0), 1));
+    ASSERT_TRUE(m_session.Click(CellX(15), CellY(15), 1));
+    ChooseFromFileMenu("s");
+    AnswerBox("セーブ完了");
+    EXPECT_EQ(expected, ReadWholeFile(m_folder + "/test.s"));
+}
+
+TEST_F(DesktopEditor, OpensAPictureChosenInTheFileChooser)
+{
+    // The picture is one the program saved; the headless run then returns
+    // to the start-up palette and opens it, as the editor will.
+    const std::string picture = m_folder + "/picture.s";
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessKey(VK_UP), HeadlessKey(VK_UP), HeadlessRightPress(400, 400),
+                              HeadlessLeftPress(CellX(2), CellY(3)), HeadlessRightPress(400, 400),
+                              HeadlessLeftPress(CellX(12), CellY(9)), HeadlessCommand(40011),
+                              HeadlessCall([&] {
+                                  ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+                              }),
+                              HeadlessCommand(40003), HeadlessKey(VK_DOWN), HeadlessKey(VK_DOWN),
+                              HeadlessCall([&] { HeadlessAnswerOpenDialog(picture); }), HeadlessCommand(40004),
+                              Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
+    StartEditor();
+    OpenThroughChooser(picture);
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-open", kScreenTimeoutMs));
+}
+
+TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheScreen)
+{
+    // A saved picture whose cells no longer match their CRC.
+    const std::string damaged = m_folder + "/damaged.s";
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {Snapshot(&expected), HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(5), CellY(5)),
+                              HeadlessCommand(40011), HeadlessCall([&] {
+                                  std::string bytes = ReadWholeFile(m_headlessFolder + "/test.s");
+                                  ASSERT_EQ(349u, bytes.size());
+                                  bytes[100] = char(bytes[100] ^ 0x01);
+                                  ASSERT_TRUE(WriteWholeFile(damaged, bytes));
+                              }),
+                              Snapshot(&expected), HeadlessCall([&] { HeadlessAnswerOpenDialog(damaged); }),
+                              HeadlessCommand(40004), Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(3u, expected.size());
+    ASSERT_FALSE(HeadlessBoxes().empty());
+    EXPECT_EQ(damaged, HeadlessBoxes().back().caption);
+    // The program leaves its view alone when the file is damaged.
+    ASSERT_TRUE(ImagesEqual(expected[1], expected[2], "headless-after-damaged"));
+
+    StartEditor();
+    ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-before-damaged", kScreenTimeoutMs));
+    OpenThroughChooser(damaged);
+    AnswerBox(damaged);
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-damaged", kScreenTimeoutMs));
+}
+
+TEST_F(DesktopEditor, ShowsTheMenuBarAboveTheClientArea)
+{
+    StartEditor();
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(m_session.ClientOrigin(&left, &top));
+    TestImage screen;
+    ASSERT_TRUE(m_session.Screen(&screen));
+    // The menu bar is drawn by GTK's theme, light where the view is black:
+    // the row above the client area is not the view's background.
+    ASSERT_GT(top, 0);
+    int light = 0;
+    for (int x = left; x < left + 640; ++x)
+        light += (screen.at(x, top - 1) & 0xFF) > 0x80 ? 1 : 0;
+    EXPECT_GT(light, 320);
+}
+
+enum class CloseBy { AltF4, CloseBox, FileExit };
+
+class DesktopClosing : public DesktopEditor, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(DesktopClosing, EndsTheEditorWithExitCodeZero)
+{
+    StartEditor();
+    switch (GetParam()) {
+    case CloseBy::AltF4:
+        ASSERT_TRUE(m_session.Keys("alt+F4"));
+        break;
+    case CloseBy::CloseBox:
+        ASSERT_TRUE(m_session.CloseBox());
+        break;
+    case CloseBy::FileExit:
+        ChooseFromFileMenu("x");
+        break;
+    }
+    EXPECT_EQ(0, m_session.WaitForEditorExit(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, DesktopClosing,
+                         ::testing::Values(CloseBy::AltF4, CloseBy::CloseBox, CloseBy::FileExit),
+                         [](const ::testing::TestParamInfo<CloseBy>& info) {
+                             switch (info.param) {
+                             case CloseBy::AltF4:
+                                 return "AltF4";
+                             case CloseBy::CloseBox:
+                                 return "CloseBox";
+                             default:
+                                 return "FileExit";
+                             }
+                         });
+
+TEST(DesktopWithoutDisplay, SaysOnOneLineThatNoDisplayCouldBeOpenedAndExitsWithZero)
+{
+    const std::string folder = MakeTestFolder("desktop-no-display");
+    ASSERT_FALSE(folder.empty());
+    const ChildResult result = RunChild({PIXMORA_EDITOR}, {}, {"DISPLAY", "WAYLAND_DISPLAY"}, folder, 10000);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(0, result.exitCode);
+    EXPECT_NE(std::string::npos, result.errors.find("no display could be opened")) << result.errors;
+    EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << result.errors;
+}
+
+}  // namespace

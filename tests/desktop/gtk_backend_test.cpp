@@ -1,0 +1,101 @@
+// The GTK backend's translations that need no display: keys, menu texts and
+// open-dialog patterns.
+#include "file_filter.h"
+#include "key_codes.h"
+#include "menu_text.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+struct KeyCase {
+    unsigned keyval;
+    UINT virtualKey;
+};
+
+class VirtualKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(VirtualKeys, NameTheKeyAsWindowsDoes)
+{
+    EXPECT_EQ(GetParam().virtualKey, VirtualKeyFromKeyval(GetParam().keyval));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeys,
+    ::testing::Values(KeyCase{GDK_KEY_Up, VK_UP}, KeyCase{GDK_KEY_Down, VK_DOWN}, KeyCase{GDK_KEY_Left, VK_LEFT},
+                      KeyCase{GDK_KEY_Right, VK_RIGHT}, KeyCase{GDK_KEY_KP_Up, VK_UP},
+                      KeyCase{GDK_KEY_KP_Down, VK_DOWN}, KeyCase{GDK_KEY_a, 'A'}, KeyCase{GDK_KEY_A, 'A'},
+                      KeyCase{GDK_KEY_z, 'Z'}, KeyCase{GDK_KEY_0, '0'}, KeyCase{GDK_KEY_9, '9'},
+                      KeyCase{GDK_KEY_KP_0, 0x60}, KeyCase{GDK_KEY_KP_9, 0x69}, KeyCase{GDK_KEY_F1, VK_F1},
+                      KeyCase{GDK_KEY_F4, VK_F4}, KeyCase{GDK_KEY_F10, VK_F10}, KeyCase{GDK_KEY_F24, 0x87},
+                      KeyCase{GDK_KEY_Return, VK_RETURN}, KeyCase{GDK_KEY_KP_Enter, VK_RETURN},
+                      KeyCase{GDK_KEY_Escape, VK_ESCAPE}, KeyCase{GDK_KEY_Tab, VK_TAB},
+                      KeyCase{GDK_KEY_ISO_Left_Tab, VK_TAB}, KeyCase{GDK_KEY_BackSpace, VK_BACK},
+                      KeyCase{GDK_KEY_space, VK_SPACE}, KeyCase{GDK_KEY_Alt_L, VK_MENU},
+                      KeyCase{GDK_KEY_Alt_R, VK_MENU}, KeyCase{GDK_KEY_Control_L, VK_CONTROL},
+                      KeyCase{GDK_KEY_Shift_R, VK_SHIFT}, KeyCase{GDK_KEY_Delete, 0x2E},
+                      KeyCase{GDK_KEY_Home, 0x24}, KeyCase{GDK_KEY_Page_Down, 0x22}, KeyCase{GDK_KEY_minus, 0xBD},
+                      KeyCase{GDK_KEY_exclam, 0}, KeyCase{GDK_KEY_VoidSymbol, 0}));
+
+TEST(KeyMessageParam, CarriesRepeatCountAltPreviousStateAndTransition)
+{
+    EXPECT_EQ(LPARAM(0x00000001), KeyMessageParam(false, false, false));
+    EXPECT_EQ(LPARAM(0x20000001), KeyMessageParam(true, false, false));
+    EXPECT_EQ(LPARAM(0x40000001), KeyMessageParam(false, true, false));
+    EXPECT_EQ(LPARAM(0x60000001), KeyMessageParam(true, true, false));
+    // A release always had the key down before.
+    EXPECT_EQ(LPARAM(0xC0000001u), KeyMessageParam(false, false, true));
+    EXPECT_EQ(LPARAM(0xE0000001u), KeyMessageParam(true, true, true));
+}
+
+struct MenuTextCase {
+    const char* text;
+    const char* label;
+    const char* accelerator;
+};
+
+class MenuTexts : public ::testing::TestWithParam<MenuTextCase> {};
+
+TEST_P(MenuTexts, BecomeAGtkMnemonicLabelAndAShownAccelerator)
+{
+    const MenuText converted = ConvertMenuText(GetParam().text);
+    EXPECT_EQ(GetParam().label, converted.label);
+    EXPECT_EQ(GetParam().accelerator, converted.accelerator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MenuTexts,
+    ::testing::Values(MenuTextCase{"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ(_F)", ""},
+                      MenuTextCase{"新規作成(N)...\tCtrl+N", "新規作成(N)...", "<Control>N"},
+                      MenuTextCase{"開く(&O)...\tCtrl+O", "開く(_O)...", "<Control>O"},
+                      MenuTextCase{"終了(&X)\tAlt+F4", "終了(_X)", "<Alt>F4"},
+                      MenuTextCase{"Fill && Stroke", "Fill & Stroke", ""},
+                      MenuTextCase{"snake_case", "snake__case", ""}, MenuTextCase{"Trailing&", "Trailing", ""},
+                      MenuTextCase{"Both\tCtrl+Shift+Z", "Both", "<Control><Shift>Z"},
+                      MenuTextCase{"Odd\tPlus+", "Odd", ""}, MenuTextCase{"Empty\t", "Empty", ""},
+                      MenuTextCase{"なし", "なし", ""}));
+
+struct PatternCase {
+    const char* windows;
+    std::vector<std::string> globs;
+};
+
+class FilterPatterns : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(FilterPatterns, MatchWhatTheWindowsPatternMatches)
+{
+    EXPECT_EQ(GetParam().globs, GtkPatternsOf(GetParam().windows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, FilterPatterns,
+                         ::testing::Values(PatternCase{"*.*", {"*"}}, PatternCase{"*", {"*"}},
+                                           PatternCase{"*.s", {"*.[sS]"}},
+                                           PatternCase{"*.s;*.PXM", {"*.[sS]", "*.[pP][xX][mM]"}},
+                                           PatternCase{" *.s ; *.* ", {"*.[sS]", "*"}},
+                                           PatternCase{"a[1].s", {"[aA][[]1].[sS]"}},
+                                           PatternCase{"", {}}, PatternCase{";;", {}}));
+
+}  // namespace

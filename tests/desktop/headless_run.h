@@ -1,0 +1,25 @@
+// The expected side of a desktop test: the same user actions run by the real
+// WinMain on the headless backend, whose client image both backends share.
+#ifndef PIXMORA_TEST_HEADLESS_RUN_H
+#define PIXMORA_TEST_HEADLESS_RUN_H
+
+#include "headless.h"
+#include "image_check.h"
+
+#include <string>
+#include <vector>
+
+// Runs WinMain in `folder` with `steps`, which must end by closing the
+// window; returns its exit code. The process's folder is restored after.
+int RunHeadless(const std::string& folder, std::vector<HeadlessStep> steps);
+// A step that appends the main window's client image to `views`.
+HeadlessStep Snapshot(std::vector<TestImage>* views);
+// A step that sets the headless clock, for presses that must count as a
+// double click or must not.
+HeadlessStep At(DWORD ticks);
+
+// The client point at the middle of cell (column, row).
+int CellX(int column);
+int CellY(int row);
+
+#endif
