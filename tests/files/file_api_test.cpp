@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -143,6 +146,37 @@ TEST(CreateFile, ShareModeZeroHoldsAcrossProcesses)
     HANDLE file = Open(path, GENERIC_READ, 0, OPEN_EXISTING);
     EXPECT_NE(INVALID_HANDLE_VALUE, file);
     CloseHandle(file);
+}
+
+// The descriptors of this process that refer to `path`, with the flags
+// the kernel reports for each.
+static std::vector<unsigned long> DescriptorFlagsFor(const std::string& path)
+{
+    std::vector<unsigned long> flags;
+    for (const std::string& fd : FolderEntries("/proc/self/fd")) {
+        char target[PATH_MAX];
+        const ssize_t length = readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
+        if (length <= 0 || std::string(target, size_t(length)) != path)
+            continue;
+        const std::string info = ReadBytes("/proc/self/fdinfo/" + fd);
+        const size_t at = info.find("flags:");
+        if (at != std::string::npos)
+            flags.push_back(std::stoul(info.substr(at + 6), nullptr, 8));
+    }
+    return flags;
+}
+
+TEST(CreateFile, HandlesAreNotInheritedAndCloseTheirDescriptor)
+{
+    TempFolder folder;
+    const std::string path = folder / "file";
+    HANDLE file = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    const std::vector<unsigned long> open = DescriptorFlagsFor(path);
+    ASSERT_EQ(1u, open.size());
+    EXPECT_NE(0ul, open[0] & O_CLOEXEC);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_TRUE(DescriptorFlagsFor(path).empty());
 }
 
 TEST(ReadOnlyAttribute, IsHonouredWhoeverRuns)

@@ -76,6 +76,21 @@ TEST_F(OpenDialogTest, GivesAFullPathInCodePage932)
     EXPECT_EQ(m_folder / "ソース", CurrentFolder());
 }
 
+TEST_F(OpenDialogTest, FillsTheFileTitleWhenAskedTo)
+{
+    char title[8];
+    m_dialog.lpstrFileTitle = title;
+    m_dialog.nMaxFileTitle = sizeof title;
+    HeadlessAnswerOpenDialog(m_folder / "cat.s");
+    ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
+    EXPECT_EQ(std::string("cat.s"), title);
+
+    // A title longer than its buffer is cut, and still ends in a NUL.
+    HeadlessAnswerOpenDialog(m_folder / "a-long-name.s");
+    ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
+    EXPECT_EQ(std::string("a-long-"), title);
+}
+
 TEST_F(OpenDialogTest, NameWithoutExtensionPointsAtTheEnd)
 {
     HeadlessAnswerOpenDialog("/tmp/a.b/plain");
@@ -179,6 +194,26 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothingAndSaysNothing)
     EXPECT_TRUE(before == TakeSnapshot());
     EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_EQ(m_start.path(), CurrentFolder());
+}
+
+TEST_F(FileCommandsTest, NameOutsideCodePage932IsReportedAsMissing)
+{
+    // The program sees '?' for a character its code page lacks, as an ANSI
+    // program does on Windows, and no file answers to that name.
+    const std::string chosen = m_pictures / "smile\xF0\x9F\x98\x80.s";
+    const COLORREF palette[1] = {RGB(1, 2, 3)};
+    std::vector<unsigned char> cells(256, 0);
+    WriteBytes(chosen, PictureFileBytes(palette, 1, cells.data()));
+    WriteBytes(m_pictures / "smile?.s", PictureFileBytes(palette, 1, cells.data()));
+    SetDistinctPictureState();
+    const PictureSnapshot before = TakeSnapshot();
+
+    HeadlessAnswerOpenDialog(chosen);
+    EXPECT_EQ(0, OnFileOpen(nullptr, 0, 0));
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
+    EXPECT_EQ(m_pictures / "smile?.s", HeadlessBoxes()[0].caption);
+    EXPECT_TRUE(before == TakeSnapshot());
 }
 
 TEST_F(FileCommandsTest, SaveAfterOpenWritesIntoTheOpenedFolder)
