@@ -45,6 +45,19 @@ static std::vector<HostFileFilter> SplitFilter(const char* filter)
     return pairs;
 }
 
+static std::string FolderOf(const std::string& utf8)
+{
+    const size_t slash = utf8.find_last_of('/');
+    return slash == 0 ? "/" : utf8.substr(0, slash);
+}
+
+// Straight to the file system: the folder may hold characters that code
+// page 932 lacks.
+static bool EnterFolder(const std::string& utf8)
+{
+    return chdir(utf8.c_str()) == 0;
+}
+
 static std::string AbsolutePath(const std::string& utf8)
 {
     if (!utf8.empty() && utf8[0] == '/')
@@ -121,14 +134,10 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
         lpofn->lpstrFileTitle[length] = '\0';
     }
 
-    // Windows leaves the process in the folder the user chose from.
-    if (!(lpofn->Flags & OFN_NOCHANGEDIR)) {
-        const size_t slash = utf8.find_last_of('/');
-        const std::string folder = slash == 0 ? "/" : utf8.substr(0, slash);
-        if (chdir(folder.c_str()) != 0) {
-            // The file was chosen; only the folder change failed, which the
-            // caller cannot see on Windows either.
-        }
-    }
+    // Windows leaves the process in the folder the user chose from. A folder
+    // that cannot be entered leaves the current directory as it was; the
+    // file was chosen all the same.
+    if (!(lpofn->Flags & OFN_NOCHANGEDIR))
+        EnterFolder(FolderOf(utf8));
     return TRUE;
 }
