@@ -19,10 +19,11 @@ static bool IsLeadByte(unsigned char c)
 
 // The folder part of `name`, where the temporary file must be made so that
 // replacing the target is a rename within one folder: "." for a bare name.
-static void FolderOf(const char* name, char* folder, size_t size)
+// 0 when the folder does not fit in `size` bytes.
+static int FolderOf(const char* name, char* folder, size_t size)
 {
     size_t end = 0;
-    size_t length = std::strlen(name);
+    const size_t length = std::strlen(name);
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (IsLeadByte(c) && i + 1 < length)
@@ -30,12 +31,15 @@ static void FolderOf(const char* name, char* folder, size_t size)
         else if (c == '\\' || c == '/')
             end = i == 0 ? 1 : i;
     }
-    if (end == 0 || end >= size) {
+    if (end == 0) {
         std::strcpy(folder, ".");
-        return;
+        return 1;
     }
+    if (end >= size)
+        return 0;
     std::memcpy(folder, name, end);
     folder[end] = '\0';
+    return 1;
 }
 
 static ChunkRecord MakeRecord(uint32_t length, const char type[4], unsigned char* data)
@@ -100,9 +104,8 @@ void SavePicture(HWND window, const char* name)
     };
 
     char folder[MAX_PATH];
-    FolderOf(name, folder, sizeof folder);
     char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder, "pxm", 0, temporary)) {
+    if (!FolderOf(name, folder, sizeof folder) || !GetTempFileNameA(folder, "pxm", 0, temporary)) {
         ReportFailure(window, name);
         return;
     }

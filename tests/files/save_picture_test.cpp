@@ -234,3 +234,16 @@ TEST(SavePictureHeld, FailsWhileAnotherProcessHoldsTheFile)
     SavePicture(nullptr, "test.s");
     EXPECT_EQ(349u, ReadBytes(folder / "test.s").size());
 }
+
+TEST_F(SavePictureTest, RefusesACountOutsideThePalette)
+{
+    CurrentDirectoryScope inFolder(m_folder.path());
+    for (int count : {-1, 257}) {
+        g_paletteCount = count;
+        const size_t shown = HeadlessBoxes().size();
+        SavePicture(nullptr, "test.s");
+        ASSERT_EQ(shown + 1, HeadlessBoxes().size());
+        EXPECT_EQ(Cp932("セーブできませんでした"), HeadlessBoxes().back().text) << count;
+        EXPECT_TRUE(FolderEntries(m_folder.path()).empty()) << count;
+    }
+}
