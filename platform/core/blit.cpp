@@ -10,26 +10,52 @@
 #include <cstring>
 #include <vector>
 
-// The hot path of a view refresh: a whole 24-bit surface into a 32-bit
-// client image. Four pixels are twelve bytes, read as three words.
-static void Dib24ToImage32(const uint8_t* src, uint32_t* dst, int count)
-{
-    int i = 0;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (; i + 4 <= count; i += 4, src += 12) {
-        uint32_t w0, w1, w2;
-        std::memcpy(&w0, src, 4);
-        std::memcpy(&w1, src + 4, 4);
-        std::memcpy(&w2, src + 8, 4);
-        dst[i] = w0 & 0x00FFFFFF;
-        dst[i + 1] = (w0 >> 24) | (w1 & 0xFFFF) << 8;
-        dst[i + 2] = (w1 >> 16) | (w2 & 0xFF) << 16;
-        dst[i + 3] = w2 >> 8;
-    }
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
 #endif
-    for (; i < count; ++i, src += 3)
+
+// The hot path of a view refresh: a whole 24-bit surface into a 32-bit
+// client image. Where the processor can shuffle bytes (SSSE3), sixteen
+// pixels go at a time; what remains goes one by one.
+static void Dib24ToImage32Scalar(const uint8_t* src, uint32_t* dst, int count)
+{
+    for (int i = 0; i < count; ++i, src += 3)
         dst[i] = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Each 16-byte load holds 5 1/3 pixels; the byte shuffle spreads the first
+// four to 32-bit words with a zero top byte.
+__attribute__((target("ssse3"))) static void Dib24ToImage32Ssse3(const uint8_t* src, uint32_t* dst, int count)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    int i = 0;
+    for (; i + 16 <= count; i += 16, src += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_shuffle_epi8(a, spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+    }
+    Dib24ToImage32Scalar(src, dst + i, count - i);
+}
+
+static void Dib24ToImage32(const uint8_t* src, uint32_t* dst, int count)
+{
+    static const bool s_ssse3 = __builtin_cpu_supports("ssse3");
+    if (s_ssse3)
+        Dib24ToImage32Ssse3(src, dst, count);
+    else
+        Dib24ToImage32Scalar(src, dst, count);
+}
+#else
+static void Dib24ToImage32(const uint8_t* src, uint32_t* dst, int count)
+{
+    Dib24ToImage32Scalar(src, dst, count);
+}
+#endif
 
 static void Image32ToDib24(const uint32_t* src, uint8_t* dst, int count)
 {

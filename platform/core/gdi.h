@@ -141,6 +141,9 @@ void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colo
 void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
 // Writes one pixel when it lies inside the clip.
 void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour);
+// Writes the ink of one glyph (16 rows, bit 7 leftmost) with its top-left
+// corner at (x, y), clipped; x + kGlyphWidth must not overflow.
+void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, COLORREF colour);
 // The COLORREF at (x, y), or CLR_INVALID outside the clip.
 COLORREF GdiReadPixel(const PixelTarget& target, int x, int y);
 

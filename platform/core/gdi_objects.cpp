@@ -2,6 +2,7 @@
 // the live-object count that GetGuiResources reports.
 #include "gdi.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -59,9 +60,25 @@ std::unordered_set<const void*>& Live()
     return live;
 }
 
+// Handles found live lately. A view refresh looks up the same DC and brush
+// hundreds of times; a hit here spares the hash lookup. An entry is cleared
+// when its object is freed, so it never vouches for a dead handle.
+constexpr int kRecentBits = 6;
+const void* g_recent[1 << kRecentBits];
+
+// Fibonacci hashing, so that neighbouring allocations spread over the slots.
+size_t RecentSlot(const void* handle)
+{
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(handle)) * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits));
+}
+
 GdiObject* StockLookup(const void* handle)
 {
     StockObjects& s = Stock();
+    const uintptr_t p = reinterpret_cast<uintptr_t>(handle);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(&s);
+    if (p < first || p >= first + sizeof s)
+        return nullptr;
     GdiObject* const all[] = {&s.whiteBrush, &s.lightGreyBrush, &s.greyBrush, &s.darkGreyBrush, &s.blackBrush,
                               &s.nullBrush,  &s.whitePen,       &s.blackPen,  &s.nullPen,       &s.font,
                               &s.monochrome};
@@ -106,6 +123,9 @@ void GdiFree(GdiObject* object)
 {
     if (!object || object->stock)
         return;
+    const size_t slot = RecentSlot(object);
+    if (g_recent[slot] == object)
+        g_recent[slot] = nullptr;
     Live().erase(object);
     Destroy(object);
 }
@@ -116,8 +136,12 @@ GdiObject* GdiLookup(const void* handle)
         return nullptr;
     if (GdiObject* stock = StockLookup(handle))
         return stock;
-    if (Live().count(handle) == 0)
-        return nullptr;
+    const size_t slot = RecentSlot(handle);
+    if (g_recent[slot] != handle) {
+        if (Live().count(handle) == 0)
+            return nullptr;
+        g_recent[slot] = handle;
+    }
     return static_cast<GdiObject*>(const_cast<void*>(handle));
 }
 

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+// The row patterns below are built as words laid out in little-endian
+// order, as on every host this layer runs on.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "DIB row patterns assume a little-endian host");
+
 PixelTarget GdiTarget(const GdiDc* dc)
 {
     PixelTarget target;
@@ -51,52 +55,109 @@ uint32_t GdiPixelOf(COLORREF colour)
     return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
 }
 
-// Writes `count` DIB pixels of one colour. A grey (all three bytes alike,
-// black and white included) is one memset; any other colour writes four
-// pixels and then doubles the written run, so a row costs a handful of
-// memcpy calls.
-static void WriteDibRun(uint8_t* p, int count, uint32_t pixel)
+// One colour as it repeats along a row: 16 pixels of the target's format.
+// Every offset that is a whole number of pixels from a row's start is also
+// one from the pattern's, so any stretch of it may be copied.
+struct RowPattern {
+    alignas(16) uint8_t bytes[64];
+    int bytesPerPixel;
+    int size;  // 48 or 64: a whole number of pixels
+};
+
+static RowPattern PatternOf(const PixelTarget& target, uint32_t pixel)
 {
-    const uint8_t b = uint8_t(pixel), g = uint8_t(pixel >> 8), r = uint8_t(pixel >> 16);
-    const size_t total = size_t(count) * 3;
-    if (b == g && g == r) {
-        std::memset(p, b, total);
+    RowPattern pattern;
+    if (target.format == PixelTarget::Dib24) {
+        pattern.bytesPerPixel = 3;
+        pattern.size = 48;
+        // Eight pixels are three words, each starting at a different byte
+        // of the blue, green, red cycle.
+        const uint64_t p = pixel & 0x00FFFFFF;
+        const uint64_t words[3] = {p | p << 24 | p << 48, p >> 16 | p << 8 | p << 32 | p << 56,
+                                   p >> 8 | p << 16 | p << 40};
+        std::memcpy(pattern.bytes, words, 24);
+        std::memcpy(pattern.bytes + 24, words, 24);
+    } else {
+        pattern.bytesPerPixel = 4;
+        pattern.size = 64;
+        const uint64_t pair = uint64_t(pixel) << 32 | pixel;
+        for (int i = 0; i < 64; i += 8)
+            std::memcpy(pattern.bytes + i, &pair, 8);
+    }
+    return pattern;
+}
+
+// Writes `n` bytes (whole pixels) of the pattern at `p`. Short runs, which
+// most fills, glyph strokes and lines are, take a few fixed-size copies
+// that the compiler turns into plain stores: two copies of one size cover
+// every length from that size to twice it, overlapping in the middle. The
+// 48 bytes of the pattern are whole pixels in both formats.
+static void WritePattern(uint8_t* p, size_t n, const RowPattern& pattern)
+{
+    // A long run writes one pattern and then doubles what it has written,
+    // so a whole row costs a handful of large copies.
+    if (n >= 256) {
+        std::memcpy(p, pattern.bytes, 48);
+        size_t done = 48;
+        while (done < n) {
+            const size_t chunk = std::min(done, n - done);
+            std::memcpy(p + done, p, chunk);
+            done += chunk;
+        }
         return;
     }
-    const size_t seed = std::min<size_t>(total, 12);
-    for (size_t i = 0; i < seed; i += 3) {
-        p[i] = b;
-        p[i + 1] = g;
-        p[i + 2] = r;
+    if (pattern.bytesPerPixel == 3) {
+        if (n >= 48) {
+            size_t done = 0;
+            for (; done + 48 <= n; done += 48)
+                std::memcpy(p + done, pattern.bytes, 48);
+            if (done < n)
+                std::memcpy(p + n - 48, pattern.bytes, 48);
+        } else if (n >= 24) {
+            std::memcpy(p, pattern.bytes, 24);
+            std::memcpy(p + n - 24, pattern.bytes, 24);
+        } else if (n >= 12) {
+            std::memcpy(p, pattern.bytes, 12);
+            std::memcpy(p + n - 12, pattern.bytes, 12);
+        } else if (n >= 6) {
+            std::memcpy(p, pattern.bytes, 6);
+            std::memcpy(p + n - 6, pattern.bytes, 6);
+        } else if (n == 3) {
+            std::memcpy(p, pattern.bytes, 3);
+        }
+        return;
     }
-    size_t done = seed;
-    while (done < total) {
-        const size_t chunk = std::min(done, total - done);
-        std::memcpy(p + done, p, chunk);
-        done += chunk;
+    if (n >= 64) {
+        size_t done = 0;
+        for (; done + 64 <= n; done += 64)
+            std::memcpy(p + done, pattern.bytes, 64);
+        if (done < n)
+            std::memcpy(p + n - 64, pattern.bytes, 64);
+    } else if (n >= 32) {
+        std::memcpy(p, pattern.bytes, 32);
+        std::memcpy(p + n - 32, pattern.bytes, 32);
+    } else if (n >= 16) {
+        std::memcpy(p, pattern.bytes, 16);
+        std::memcpy(p + n - 16, pattern.bytes, 16);
+    } else if (n >= 8) {
+        std::memcpy(p, pattern.bytes, 8);
+        std::memcpy(p + n - 8, pattern.bytes, 8);
+    } else if (n == 4) {
+        std::memcpy(p, pattern.bytes, 4);
     }
 }
 
-static void WriteImageRun(uint8_t* p, int count, uint32_t pixel)
+static void WriteRun(const PixelTarget& target, int x, int y, int count, const RowPattern& pattern)
 {
-    auto* words = reinterpret_cast<uint32_t*>(p);
-    std::fill(words, words + count, pixel);
-}
-
-static void WriteRun(const PixelTarget& target, int x, int y, int count, uint32_t pixel)
-{
-    uint8_t* row = target.Row(y);
-    if (target.format == PixelTarget::Dib24)
-        WriteDibRun(row + ptrdiff_t(x) * 3, count, pixel);
-    else
-        WriteImageRun(row + ptrdiff_t(x) * 4, count, pixel);
+    const int bpp = pattern.bytesPerPixel;
+    WritePattern(target.Row(y) + ptrdiff_t(x) * bpp, size_t(count) * bpp, pattern);
 }
 
 void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour)
 {
     if (target.format == PixelTarget::None || x0 >= x1)
         return;
-    const uint32_t pixel = GdiPixelOf(colour);
+    const RowPattern pattern = PatternOf(target, GdiPixelOf(colour));
     const RECT* clips = target.Clips();
     for (int i = 0; i < target.clipCount; ++i) {
         const RECT& c = clips[i];
@@ -105,18 +166,80 @@ void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colo
         const int a = std::max<int>(x0, c.left);
         const int b = std::min<int>(x1, c.right);
         if (a < b)
-            WriteRun(target, a, y, b - a, pixel);
+            WriteRun(target, a, y, b - a, pattern);
     }
 }
 
-// The first row of each clipped box is written pixel by pixel, the others
-// are copies of it.
+static void WritePixel(const PixelTarget& target, int x, int y, uint32_t pixel)
+{
+    uint8_t* row = target.Row(y);
+    if (target.format == PixelTarget::Dib24) {
+        uint8_t* p = row + ptrdiff_t(x) * 3;
+        p[0] = uint8_t(pixel);
+        p[1] = uint8_t(pixel >> 8);
+        p[2] = uint8_t(pixel >> 16);
+        return;
+    }
+    std::memcpy(row + ptrdiff_t(x) * 4, &pixel, 4);
+}
+
+// Every row of a box whose rows are `n` bytes, from kHead to kHead + kTail:
+// one fixed-size copy at the row's start and one ending at its end, the
+// sizes decided once per box. The tail takes the pattern from the same
+// offset it lands on, so its bytes are in step with the pixels. The pattern
+// is copied to locals first, so that it stays in registers instead of being
+// read again after every store that might have changed it.
+template <size_t kHead, size_t kTail>
+static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
+{
+    uint8_t head[kHead], tail[kTail];
+    std::memcpy(head, pattern, kHead);
+    std::memcpy(tail, pattern + n - kTail, kTail);
+    for (int r = 0; r < rows; ++r, first += rowStep) {
+        std::memcpy(first, head, kHead);
+        std::memcpy(first + n - kTail, tail, kTail);
+    }
+}
+
+static void FillRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowPattern& pattern, bool grey)
+{
+    const uint8_t* bytes = pattern.bytes;
+    if (n <= 48) {
+        if (n >= 32)
+            FillShortRows<32, 16>(first, rowStep, rows, n, bytes);
+        else if (n >= 16)
+            FillShortRows<16, 16>(first, rowStep, rows, n, bytes);
+        else if (n >= 8)
+            FillShortRows<8, 8>(first, rowStep, rows, n, bytes);
+        else if (n >= 4)
+            FillShortRows<4, 4>(first, rowStep, rows, n, bytes);
+        else
+            FillShortRows<2, 2>(first, rowStep, rows, n, bytes);
+        return;
+    }
+    if (grey) {
+        for (int r = 0; r < rows; ++r, first += rowStep)
+            std::memset(first, bytes[0], n);
+        return;
+    }
+    // A long row is written once and copied, which the C library does at
+    // full speed.
+    WritePattern(first, n, pattern);
+    const uint8_t* model = first;
+    for (int r = 1; r < rows; ++r)
+        std::memcpy(first + rowStep * r, model, n);
+}
+
+// Fills clipped box by box. A grey in a DIB (all three bytes alike, black
+// and white among them) is a memset per row.
 void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour)
 {
     if (target.format == PixelTarget::None || left >= right || top >= bottom)
         return;
     const uint32_t pixel = GdiPixelOf(colour);
-    const int bytesPerPixel = target.format == PixelTarget::Dib24 ? 3 : 4;
+    const RowPattern pattern = PatternOf(target, pixel);
+    const bool grey = target.format == PixelTarget::Dib24 && uint8_t(pixel) == uint8_t(pixel >> 8) &&
+                      uint8_t(pixel) == uint8_t(pixel >> 16);
     const RECT* clips = target.Clips();
     for (int i = 0; i < target.clipCount; ++i) {
         const RECT& c = clips[i];
@@ -124,11 +247,23 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
         const int y0 = std::max<int>(top, c.top), y1 = std::min<int>(bottom, c.bottom);
         if (x0 >= x1 || y0 >= y1)
             continue;
-        WriteRun(target, x0, y0, x1 - x0, pixel);
-        const uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * bytesPerPixel;
-        const size_t bytes = size_t(x1 - x0) * bytesPerPixel;
-        for (int y = y0 + 1; y < y1; ++y)
-            std::memcpy(target.Row(y) + ptrdiff_t(x0) * bytesPerPixel, first, bytes);
+        // Rows go in the order they lie in memory, lowest address first. For
+        // a bottom-up DIB that leaves the top rows, where the view's grid
+        // and cells are drawn next, freshest in the cache.
+        const int rows = y1 - y0;
+        const size_t n = size_t(x1 - x0) * pattern.bytesPerPixel;
+        ptrdiff_t step = target.rowStep;
+        uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * pattern.bytesPerPixel;
+        if (step < 0) {
+            first += step * (rows - 1);
+            step = -step;
+        }
+        if (grey && step == ptrdiff_t(n)) {
+            // Whole rows without padding lie end to end: one memset.
+            std::memset(first, uint8_t(pixel), n * size_t(rows));
+            continue;
+        }
+        FillRows(first, step, rows, n, pattern, grey);
     }
 }
 
@@ -147,7 +282,83 @@ void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour)
 {
     if (target.format == PixelTarget::None || !InClip(target, x, y))
         return;
-    WriteRun(target, x, y, 1, GdiPixelOf(colour));
+    WritePixel(target, x, y, GdiPixelOf(colour));
+}
+
+// For each glyph row (8 bits, bit 7 leftmost), a byte mask over its 8
+// pixels in either format: 0xFF where the pixel is ink.
+template <int BytesPerPixel>
+struct InkMasks {
+    uint8_t masks[256][8 * BytesPerPixel];
+    constexpr InkMasks() : masks{}
+    {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int x = 0; x < 8; ++x)
+                for (int b = 0; b < BytesPerPixel; ++b)
+                    masks[bits][x * BytesPerPixel + b] = (bits & (0x80 >> x)) ? 0xFF : 0;
+    }
+};
+constexpr InkMasks<3> kDibInk;
+constexpr InkMasks<4> kImageInk;
+
+// Blends one glyph row into 8 pixels at `p`: ink takes the pattern, the
+// rest keeps what was there. No branch per pixel.
+template <int BytesPerPixel>
+static void BlendInk(uint8_t* p, const uint8_t* mask, const uint8_t* pattern)
+{
+    constexpr int kWords = BytesPerPixel;  // 8 pixels are 3 or 4 words of 64 bits
+    for (int w = 0; w < kWords; ++w) {
+        uint64_t dst, m, ink;
+        std::memcpy(&dst, p + 8 * w, 8);
+        std::memcpy(&m, mask + 8 * w, 8);
+        std::memcpy(&ink, pattern + 8 * w, 8);
+        dst = (dst & ~m) | (ink & m);
+        std::memcpy(p + 8 * w, &dst, 8);
+    }
+}
+
+// A cell wholly inside one clip rectangle, the usual case, is blended row
+// by row without a test per pixel; any other goes through clipped spans.
+void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, COLORREF colour)
+{
+    if (target.format == PixelTarget::None)
+        return;
+    const RECT* clips = target.Clips();
+    bool inside = false;
+    for (int i = 0; i < target.clipCount && !inside; ++i) {
+        const RECT& c = clips[i];
+        inside = x >= c.left && y >= c.top && int64_t(x) + kGlyphWidth <= c.right &&
+                 int64_t(y) + kGlyphHeight <= c.bottom;
+    }
+    if (inside) {
+        const RowPattern pattern = PatternOf(target, GdiPixelOf(colour));
+        for (int row = 0; row < kGlyphHeight; ++row) {
+            if (!rows[row])
+                continue;
+            uint8_t* p = target.Row(y + row) + ptrdiff_t(x) * pattern.bytesPerPixel;
+            if (target.format == PixelTarget::Dib24)
+                BlendInk<3>(p, kDibInk.masks[rows[row]], pattern.bytes);
+            else
+                BlendInk<4>(p, kImageInk.masks[rows[row]], pattern.bytes);
+        }
+        return;
+    }
+    for (int row = 0; row < kGlyphHeight; ++row) {
+        const unsigned bits = rows[row];
+        const int64_t py = int64_t(y) + row;
+        if (!bits || py < 0 || py >= target.height)
+            continue;
+        for (int px = 0; px < kGlyphWidth;) {
+            if (!(bits & (0x80u >> px))) {
+                ++px;
+                continue;
+            }
+            const int start = px;
+            while (px < kGlyphWidth && (bits & (0x80u >> px)))
+                ++px;
+            GdiFillSpan(target, x + start, x + px, int(py), colour);
+        }
+    }
 }
 
 COLORREF GdiReadPixel(const PixelTarget& target, int x, int y)

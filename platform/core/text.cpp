@@ -24,24 +24,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
         const int cellX = int(left);
         if (dc->bkMode == OPAQUE)
             GdiFillBox(target, cellX, y, cellX + kGlyphWidth, y + kGlyphHeight, dc->bkColour);
-        const uint8_t* glyph = GdiGlyph(static_cast<unsigned char>(lpString[i]));
-        for (int row = 0; row < kGlyphHeight; ++row) {
-            const int py = y + row;
-            if (py < 0 || py >= target.height)
-                continue;
-            // Each run of ink in the row is one span.
-            const unsigned bits = glyph[row];
-            for (int px = 0; px < kGlyphWidth;) {
-                if (!(bits & (0x80u >> px))) {
-                    ++px;
-                    continue;
-                }
-                const int start = px;
-                while (px < kGlyphWidth && (bits & (0x80u >> px)))
-                    ++px;
-                GdiFillSpan(target, cellX + start, cellX + px, py, dc->textColour);
-            }
-        }
+        GdiDrawGlyph(target, cellX, y, GdiGlyph(static_cast<unsigned char>(lpString[i])), dc->textColour);
     }
     return TRUE;
 }

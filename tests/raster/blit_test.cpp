@@ -98,6 +98,11 @@ struct OffsetCase {
     int x, y, cx, cy, x1, y1;
 };
 
+void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BlitOffsets : public ::testing::TestWithParam<OffsetCase> {};
 
 // Each destination pixel (dx, dy) inside the rectangle takes the source pixel

@@ -34,6 +34,11 @@ struct StrideCase {
     LONG stride;
 };
 
+void PrintTo(const StrideCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height;
+}
+
 class DibStride : public ::testing::TestWithParam<StrideCase> {};
 
 TEST_P(DibStride, RowsArePaddedToFourBytesAndDescribed)
@@ -77,6 +82,11 @@ struct RefusalCase {
     DWORD compression;
     UINT usage;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DibRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -62,6 +62,11 @@ void Line(HDC dc, int x0, int y0, int x1, int y1)
     DeleteObject(pen);
 }
 
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const RuleCase kCases[] = {
     {"FillInside", [](HDC dc) { Fill(dc, 2, 3, 5, 7); }, {{2, 3, 5, 7}}, {}},
     {"FillOnePixel", [](HDC dc) { Fill(dc, 4, 4, 5, 5); }, {}, {{4, 4}}},
@@ -111,6 +116,13 @@ const RuleCase kCases[] = {
 };
 
 enum class Target { DibBottomUp, DibTopDown, ClientImage };
+
+const char* TargetName(Target target);
+
+void PrintTo(Target target, std::ostream* os)
+{
+    *os << TargetName(target);
+}
 
 const char* TargetName(Target target)
 {
@@ -181,6 +193,53 @@ INSTANTIATE_TEST_SUITE_P(Table, RasterRules,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     TargetName(std::get<1>(info.param));
                          });
+
+// Fills take different paths for short, medium and long rows and for greys;
+// every width from one pixel to past the longest short path must come out
+// exact, with nothing written beside it.
+class FillWidths : public ::testing::TestWithParam<Target> {};
+
+TEST_P(FillWidths, FillExactlyTheirColumnsAtEveryWidth)
+{
+    const int width = 120, height = 3, left = 5;
+    const struct {
+        COLORREF colour;
+        uint32_t pixel;
+    } colours[] = {{RGB(0x12, 0x34, 0x56), 0x123456}, {RGB(0x80, 0x80, 0x80), 0x808080}};
+    for (const auto& c : colours)
+        for (int w = 1; w <= width - left - 1; ++w) {
+            TestImage actual;
+            const auto draw = [&](HDC dc) {
+                RECT r;
+                SetRect(&r, left, 1, left + w, 3);
+                HBRUSH brush = CreateSolidBrush(c.colour);
+                FillRect(dc, &r, brush);
+                DeleteObject(brush);
+            };
+            if (GetParam() == Target::ClientImage) {
+                std::vector<uint32_t> pixels(size_t(width) * height, 0);
+                const RECT whole = {0, 0, width, height};
+                HDC dc = CoreCreateImageDC(pixels.data(), width, height, width * 4, &whole, 1);
+                draw(dc);
+                CoreReleaseImageDC(dc);
+                actual = TestImage(width, height);
+                actual.pixels = pixels;
+            } else {
+                DibCanvas canvas(width, GetParam() == Target::DibBottomUp ? height : -height);
+                draw(canvas.dc);
+                actual = GetParam() == Target::DibBottomUp ? ImageFromDib24(canvas.bits, width, height)
+                                                           : ImageFromTopDownDib24(canvas.bits, width, height);
+            }
+            TestImage expected(width, height);
+            FillImageRect(expected, left, 1, left + w, 3, c.pixel);
+            ASSERT_TRUE(ImagesEqual(expected, actual, std::string("FillWidth-") + TargetName(GetParam())))
+                << "width " << w;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FillWidths,
+                         ::testing::Values(Target::DibBottomUp, Target::DibTopDown, Target::ClientImage),
+                         [](const ::testing::TestParamInfo<Target>& info) { return TargetName(info.param); });
 
 // A bottom-up DIB keeps the bottom row first in memory, each pixel as blue,
 // green, red, each row padded to four bytes; the padding is never written.

@@ -103,6 +103,11 @@ struct ClipCase {
     int x, y;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TextClip : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(TextClip, DrawsTheVisiblePartOfEachCell)

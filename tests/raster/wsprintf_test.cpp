@@ -52,6 +52,11 @@ const FormatCase kCases[] = {
      [](char* b) { return wsprintfA(b, "%s", "\x83\x65\x83\x58\x83\x67"); }},
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class WsprintfA : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(WsprintfA, FormatsAndReturnsTheLengthWritten)
