@@ -285,40 +285,31 @@ void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour)
     WritePixel(target, x, y, GdiPixelOf(colour));
 }
 
-// For each glyph row (8 bits, bit 7 leftmost), a byte mask over its 8
-// pixels in either format: 0xFF where the pixel is ink.
-template <int BytesPerPixel>
-struct InkMasks {
-    uint8_t masks[256][8 * BytesPerPixel];
-    constexpr InkMasks() : masks{}
-    {
-        for (int bits = 0; bits < 256; ++bits)
-            for (int x = 0; x < 8; ++x)
-                for (int b = 0; b < BytesPerPixel; ++b)
-                    masks[bits][x * BytesPerPixel + b] = (bits & (0x80 >> x)) ? 0xFF : 0;
-    }
-};
-constexpr InkMasks<3> kDibInk;
-constexpr InkMasks<4> kImageInk;
-
-// Blends one glyph row into 8 pixels at `p`: ink takes the pattern, the
-// rest keeps what was there. No branch per pixel.
-template <int BytesPerPixel>
-static void BlendInk(uint8_t* p, const uint8_t* mask, const uint8_t* pattern)
+// Writes the ink pixels of a glyph one by one, without reading the row:
+// text drawn again a pixel to the right, as the view's labels are, would
+// otherwise read bytes still on their way from the first drawing.
+static void StoreGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, uint32_t pixel)
 {
-    constexpr int kWords = BytesPerPixel;  // 8 pixels are 3 or 4 words of 64 bits
-    for (int w = 0; w < kWords; ++w) {
-        uint64_t dst, m, ink;
-        std::memcpy(&dst, p + 8 * w, 8);
-        std::memcpy(&m, mask + 8 * w, 8);
-        std::memcpy(&ink, pattern + 8 * w, 8);
-        dst = (dst & ~m) | (ink & m);
-        std::memcpy(p + 8 * w, &dst, 8);
+    const bool dib = target.format == PixelTarget::Dib24;
+    const int bytesPerPixel = dib ? 3 : 4;
+    const uint8_t b = uint8_t(pixel), g = uint8_t(pixel >> 8), r = uint8_t(pixel >> 16);
+    uint8_t* p = target.Row(y) + ptrdiff_t(x) * bytesPerPixel;
+    for (int row = 0; row < kGlyphHeight; ++row, p += target.rowStep) {
+        for (unsigned bits = rows[row]; bits; bits &= bits - 1) {
+            uint8_t* q = p + (7 - __builtin_ctz(bits)) * bytesPerPixel;
+            if (dib) {
+                q[0] = b;
+                q[1] = g;
+                q[2] = r;
+            } else {
+                std::memcpy(q, &pixel, 4);
+            }
+        }
     }
 }
 
-// A cell wholly inside one clip rectangle, the usual case, is blended row
-// by row without a test per pixel; any other goes through clipped spans.
+// A cell wholly inside one clip rectangle, the usual case, is written
+// without a clip test per pixel; any other goes through clipped spans.
 void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, COLORREF colour)
 {
     if (target.format == PixelTarget::None)
@@ -331,16 +322,7 @@ void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, 
                  int64_t(y) + kGlyphHeight <= c.bottom;
     }
     if (inside) {
-        const RowPattern pattern = PatternOf(target, GdiPixelOf(colour));
-        for (int row = 0; row < kGlyphHeight; ++row) {
-            if (!rows[row])
-                continue;
-            uint8_t* p = target.Row(y + row) + ptrdiff_t(x) * pattern.bytesPerPixel;
-            if (target.format == PixelTarget::Dib24)
-                BlendInk<3>(p, kDibInk.masks[rows[row]], pattern.bytes);
-            else
-                BlendInk<4>(p, kImageInk.masks[rows[row]], pattern.bytes);
-        }
+        StoreGlyph(target, x, y, rows, GdiPixelOf(colour));
         return;
     }
     for (int row = 0; row < kGlyphHeight; ++row) {

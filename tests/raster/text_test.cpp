@@ -4,6 +4,7 @@
 #include "raster_fixture.h"
 
 #include "core/gdi.h"
+#include "core/window_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,38 @@ INSTANTIATE_TEST_SUITE_P(Sides, TextClip,
                                            ClipCase{"Bottom", 0, 11}, ClipCase{"AllOutsideLeft", -24, 0},
                                            ClipCase{"AllOutsideBelow", 0, 20}, ClipCase{"FarAway", -2000000000, 5}),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+// A window's client image takes the same glyph pixels, whether a cell lies
+// wholly inside one clip rectangle or is cut by them.
+TEST(TextOutA, WritesTheSameGlyphsIntoAClientImage)
+{
+    const int w = 40, h = 24;
+    const struct {
+        const char* name;
+        std::vector<RECT> clip;
+    } clips[] = {{"Whole", {{0, 0, w, h}}}, {"Cut", {{0, 0, 9, 10}, {6, 8, 30, 24}}}};
+    for (const auto& c : clips) {
+        std::vector<uint32_t> pixels(size_t(w) * h, kPaper);
+        HDC dc = CoreCreateImageDC(pixels.data(), w, h, w * 4, c.clip.data(), int(c.clip.size()));
+        ASSERT_NE(nullptr, dc);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0xFE, 0xDC, 0xBA));
+        EXPECT_TRUE(TextOutA(dc, 3, 2, "Kq8", 3));
+        CoreReleaseImageDC(dc);
+        TestImage expected = Expected(w, h, "Kq8", 3, 2, 0xFEDCBA, false, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool inside = false;
+                for (const RECT& r : c.clip)
+                    inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                if (!inside)
+                    expected.at(x, y) = kPaper;
+            }
+        TestImage actual(w, h);
+        actual.pixels = pixels;
+        EXPECT_TRUE(ImagesEqual(expected, actual, std::string("TextImage") + c.name));
+    }
+}
 
 TEST(TextOutA, RefusesABadDcOrCountAndDrawsNothingForNone)
 {
