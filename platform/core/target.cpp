@@ -55,13 +55,13 @@ uint32_t GdiPixelOf(COLORREF colour)
     return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
 }
 
-// One colour as it repeats along a row: 16 pixels of the target's format.
-// Every offset that is a whole number of pixels from a row's start is also
-// one from the pattern's, so any stretch of it may be copied.
+// One colour as it repeats along a row: 48 bytes, which are whole pixels in
+// both formats (16 of 3 bytes, 12 of 4). Every offset that is a whole
+// number of pixels from a row's start is one from the pattern's too, so
+// any stretch of it may be copied to the same offset in a row.
 struct RowPattern {
-    alignas(16) uint8_t bytes[64];
+    uint8_t bytes[48];
     int bytesPerPixel;
-    int size;  // 48 or 64: a whole number of pixels
 };
 
 static RowPattern PatternOf(const PixelTarget& target, uint32_t pixel)
@@ -69,7 +69,6 @@ static RowPattern PatternOf(const PixelTarget& target, uint32_t pixel)
     RowPattern pattern;
     if (target.format == PixelTarget::Dib24) {
         pattern.bytesPerPixel = 3;
-        pattern.size = 48;
         // Eight pixels are three words, each starting at a different byte
         // of the blue, green, red cycle.
         const uint64_t p = pixel & 0x00FFFFFF;
@@ -79,71 +78,63 @@ static RowPattern PatternOf(const PixelTarget& target, uint32_t pixel)
         std::memcpy(pattern.bytes + 24, words, 24);
     } else {
         pattern.bytesPerPixel = 4;
-        pattern.size = 64;
         const uint64_t pair = uint64_t(pixel) << 32 | pixel;
-        for (int i = 0; i < 64; i += 8)
+        for (int i = 0; i < 48; i += 8)
             std::memcpy(pattern.bytes + i, &pair, 8);
     }
     return pattern;
 }
 
-// Writes `n` bytes (whole pixels) of the pattern at `p`. Short runs, which
-// most fills, glyph strokes and lines are, take a few fixed-size copies
-// that the compiler turns into plain stores: two copies of one size cover
-// every length from that size to twice it, overlapping in the middle. The
-// 48 bytes of the pattern are whole pixels in both formats.
+// Every row of a box whose rows are `n` bytes, from kHead to kHead + kTail:
+// one fixed-size copy at the row's start and one ending at its end, which
+// the compiler turns into a few plain stores. The tail takes the pattern
+// from the same offset it lands on, so its bytes are in step with the
+// pixels. The pattern is copied to locals first, so that it stays in
+// registers instead of being read again after every store that might have
+// changed it.
+template <size_t kHead, size_t kTail>
+static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
+{
+    uint8_t head[kHead], tail[kTail];
+    std::memcpy(head, pattern, kHead);
+    std::memcpy(tail, pattern + n - kTail, kTail);
+    for (int r = 0; r < rows; ++r, first += rowStep) {
+        std::memcpy(first, head, kHead);
+        std::memcpy(first + n - kTail, tail, kTail);
+    }
+}
+
+// Rows of at most 48 bytes, as cells, swatches, glyph strokes and the
+// columns of vertical lines are; the sizes are chosen once for all rows.
+static void FillShortRuns(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
+{
+    if (n >= 32)
+        FillShortRows<32, 16>(first, rowStep, rows, n, pattern);
+    else if (n >= 16)
+        FillShortRows<16, 16>(first, rowStep, rows, n, pattern);
+    else if (n >= 8)
+        FillShortRows<8, 8>(first, rowStep, rows, n, pattern);
+    else if (n >= 4)
+        FillShortRows<4, 4>(first, rowStep, rows, n, pattern);
+    else
+        FillShortRows<2, 2>(first, rowStep, rows, n, pattern);
+}
+
+// Writes `n` bytes (whole pixels) of the pattern at `p`. A long run writes
+// the pattern once and then doubles what it has written, so a whole row
+// costs a handful of large copies.
 static void WritePattern(uint8_t* p, size_t n, const RowPattern& pattern)
 {
-    // A long run writes one pattern and then doubles what it has written,
-    // so a whole row costs a handful of large copies.
-    if (n >= 256) {
-        std::memcpy(p, pattern.bytes, 48);
-        size_t done = 48;
-        while (done < n) {
-            const size_t chunk = std::min(done, n - done);
-            std::memcpy(p + done, p, chunk);
-            done += chunk;
-        }
+    if (n <= sizeof pattern.bytes) {
+        FillShortRuns(p, 0, 1, n, pattern.bytes);
         return;
     }
-    if (pattern.bytesPerPixel == 3) {
-        if (n >= 48) {
-            size_t done = 0;
-            for (; done + 48 <= n; done += 48)
-                std::memcpy(p + done, pattern.bytes, 48);
-            if (done < n)
-                std::memcpy(p + n - 48, pattern.bytes, 48);
-        } else if (n >= 24) {
-            std::memcpy(p, pattern.bytes, 24);
-            std::memcpy(p + n - 24, pattern.bytes, 24);
-        } else if (n >= 12) {
-            std::memcpy(p, pattern.bytes, 12);
-            std::memcpy(p + n - 12, pattern.bytes, 12);
-        } else if (n >= 6) {
-            std::memcpy(p, pattern.bytes, 6);
-            std::memcpy(p + n - 6, pattern.bytes, 6);
-        } else if (n == 3) {
-            std::memcpy(p, pattern.bytes, 3);
-        }
-        return;
-    }
-    if (n >= 64) {
-        size_t done = 0;
-        for (; done + 64 <= n; done += 64)
-            std::memcpy(p + done, pattern.bytes, 64);
-        if (done < n)
-            std::memcpy(p + n - 64, pattern.bytes, 64);
-    } else if (n >= 32) {
-        std::memcpy(p, pattern.bytes, 32);
-        std::memcpy(p + n - 32, pattern.bytes, 32);
-    } else if (n >= 16) {
-        std::memcpy(p, pattern.bytes, 16);
-        std::memcpy(p + n - 16, pattern.bytes, 16);
-    } else if (n >= 8) {
-        std::memcpy(p, pattern.bytes, 8);
-        std::memcpy(p + n - 8, pattern.bytes, 8);
-    } else if (n == 4) {
-        std::memcpy(p, pattern.bytes, 4);
+    std::memcpy(p, pattern.bytes, sizeof pattern.bytes);
+    size_t done = sizeof pattern.bytes;
+    while (done < n) {
+        const size_t chunk = std::min(done, n - done);
+        std::memcpy(p + done, p, chunk);
+        done += chunk;
     }
 }
 
@@ -183,51 +174,22 @@ static void WritePixel(const PixelTarget& target, int x, int y, uint32_t pixel)
     std::memcpy(row + ptrdiff_t(x) * 4, &pixel, 4);
 }
 
-// Every row of a box whose rows are `n` bytes, from kHead to kHead + kTail:
-// one fixed-size copy at the row's start and one ending at its end, the
-// sizes decided once per box. The tail takes the pattern from the same
-// offset it lands on, so its bytes are in step with the pixels. The pattern
-// is copied to locals first, so that it stays in registers instead of being
-// read again after every store that might have changed it.
-template <size_t kHead, size_t kTail>
-static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
-{
-    uint8_t head[kHead], tail[kTail];
-    std::memcpy(head, pattern, kHead);
-    std::memcpy(tail, pattern + n - kTail, kTail);
-    for (int r = 0; r < rows; ++r, first += rowStep) {
-        std::memcpy(first, head, kHead);
-        std::memcpy(first + n - kTail, tail, kTail);
-    }
-}
-
 static void FillRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowPattern& pattern, bool grey)
 {
-    const uint8_t* bytes = pattern.bytes;
-    if (n <= 48) {
-        if (n >= 32)
-            FillShortRows<32, 16>(first, rowStep, rows, n, bytes);
-        else if (n >= 16)
-            FillShortRows<16, 16>(first, rowStep, rows, n, bytes);
-        else if (n >= 8)
-            FillShortRows<8, 8>(first, rowStep, rows, n, bytes);
-        else if (n >= 4)
-            FillShortRows<4, 4>(first, rowStep, rows, n, bytes);
-        else
-            FillShortRows<2, 2>(first, rowStep, rows, n, bytes);
+    if (n <= sizeof pattern.bytes) {
+        FillShortRuns(first, rowStep, rows, n, pattern.bytes);
         return;
     }
     if (grey) {
         for (int r = 0; r < rows; ++r, first += rowStep)
-            std::memset(first, bytes[0], n);
+            std::memset(first, pattern.bytes[0], n);
         return;
     }
     // A long row is written once and copied, which the C library does at
     // full speed.
     WritePattern(first, n, pattern);
-    const uint8_t* model = first;
     for (int r = 1; r < rows; ++r)
-        std::memcpy(first + rowStep * r, model, n);
+        std::memcpy(first + rowStep * r, first, n);
 }
 
 // Fills clipped box by box. A grey in a DIB (all three bytes alike, black
