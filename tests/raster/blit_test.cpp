@@ -179,6 +179,27 @@ TEST(BitBlt, CopiesWithinOneDibAsIfThroughABuffer)
     EXPECT_TRUE(ImagesEqual(expected, canvas.Image(), "BlitWithinOne"));
 }
 
+// Rows are matched by their place in the picture, not in memory: a
+// top-down DIB copied into a bottom-up one keeps its top row on top.
+TEST(BitBlt, CopiesBetweenTopDownAndBottomUpDibs)
+{
+    const int w = 5, h = 4;
+    DibCanvas topDown(w, -h);
+    const int stride = (w * 3 + 3) & ~3;
+    auto* bytes = static_cast<uint8_t*>(topDown.bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = bytes + size_t(y) * stride + size_t(x) * 3;  // top row first
+            const uint32_t v = PatternPixel(x, y);
+            p[0] = uint8_t(v);
+            p[1] = uint8_t(v >> 8);
+            p[2] = uint8_t(v >> 16);
+        }
+    DibCanvas bottomUp(w, h);
+    EXPECT_TRUE(BitBlt(bottomUp.dc, 0, 0, w, h, topDown.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(ImagesEqual(Pattern(w, h), bottomUp.Image(), "TopDownToBottomUp"));
+}
+
 TEST(BitBlt, RefusesBadDcsAndOtherRasterOperations)
 {
     DibCanvas a(2, 2), b(2, 2);
