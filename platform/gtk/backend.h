@@ -19,6 +19,8 @@ struct GtkHostWindow {
     GtkWidget* menuBar;   // null for a window without a menu
     GtkWidget* drawing;   // the client area
     bool mapped = false;
+    // A show command that waits for the program to become idle, or -1.
+    int pendingShow = -1;
     // The outer rectangle core asked for last, so a move that the window
     // manager has not carried out yet is not mistaken for one the user made.
     RECT wanted = {0, 0, 0, 0};
@@ -38,6 +40,11 @@ void GtkSetWindowIcon(GtkWindow* toplevel, const HostIcon& icon);
 // keyboard input and close request.
 void GtkConnectClientArea(GtkHostWindow* w);
 void GtkConnectKeyboard(GtkHostWindow* w);
+
+// Puts on screen the windows whose showing waits for the program to become
+// idle: by then the program has painted and sized them, so each appears
+// once, finished, instead of first at its size before the fit.
+void GtkShowPendingWindows();
 
 // Tells core the window's geometry as GTK and the window manager have it.
 void GtkSyncGeometry(GtkHostWindow* w);

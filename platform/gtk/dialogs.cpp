@@ -58,6 +58,7 @@ gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
 // back afterwards, which without a window manager nobody else would.
 int RunModal(GtkWidget* dialog, GtkWindow* parent)
 {
+    GtkShowPendingWindows();
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     if (parent)
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);

@@ -43,6 +43,7 @@ void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void HostWaitForInput()
 {
+    GtkShowPendingWindows();
     const unsigned long before = g_inputCount;
     while (g_inputCount == before)
         gtk_main_iteration_do(TRUE);

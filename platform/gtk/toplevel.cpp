@@ -175,6 +175,12 @@ void GtkSyncGeometry(GtkHostWindow* w)
 {
     if (!w->mapped || !gtk_widget_get_realized(w->drawing))
         return;
+    // The window can be on screen at a new size before GTK has laid out its
+    // content again; the allocation that follows brings the client area.
+    GdkWindow* gdkWindow = gtk_widget_get_window(w->toplevel);
+    if (gtk_widget_get_allocated_width(w->toplevel) != gdk_window_get_width(gdkWindow) ||
+        gtk_widget_get_allocated_height(w->toplevel) != gdk_window_get_height(gdkWindow))
+        return;
     const RECT outer = OuterOnScreen(w);
     int width = 0;
     int height = 0;
@@ -189,16 +195,13 @@ void GtkSyncGeometry(GtkHostWindow* w)
     GtkNoteInput();
 }
 
-void HostShowWindow(HWND window, int command)
+// Carries out a show command at once and waits until the window is on
+// screen, where the menu bar's height and the window manager's frame are
+// what the client area is fitted to.
+static void ShowNow(GtkHostWindow* w, int command)
 {
-    GtkHostWindow* w = GtkFindWindow(window);
-    if (!w)
-        return;
     GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
     switch (command) {
-    case SW_HIDE:
-        gtk_widget_hide(w->toplevel);
-        return;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
         gtk_window_iconify(toplevel);
@@ -214,11 +217,40 @@ void HostShowWindow(HWND window, int command)
         break;
     }
     gtk_widget_show(w->toplevel);
-    // The menu bar's height depends on the font and the frame on the window
-    // manager, so both are measured on screen before the program fits its
-    // client area to them.
     GtkIterateUntil([w] { return w->mapped && gtk_widget_get_realized(w->drawing); }, 2000);
     GtkSyncGeometry(w);
+}
+
+void HostShowWindow(HWND window, int command)
+{
+    GtkHostWindow* w = GtkFindWindow(window);
+    if (!w)
+        return;
+    if (command == SW_HIDE) {
+        w->pendingShow = -1;
+        gtk_widget_hide(w->toplevel);
+        return;
+    }
+    if (gtk_widget_get_visible(w->toplevel)) {
+        ShowNow(w, command);
+        return;
+    }
+    // Realized, the window knows its menu bar's height from its font, which
+    // is all the fit needs before a window manager adds its frame.
+    gtk_widget_realize(w->toplevel);
+    w->pendingShow = command;
+}
+
+void GtkShowPendingWindows()
+{
+    for (auto& entry : g_windows) {
+        GtkHostWindow* w = entry.second.get();
+        const int command = w->pendingShow;
+        if (command < 0)
+            continue;
+        w->pendingShow = -1;
+        ShowNow(w, command);
+    }
 }
 
 void HostMoveWindow(HWND window, const RECT* outer)
