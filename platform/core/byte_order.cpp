@@ -1,7 +1,7 @@
 // htonl and ntohl of Windows Sockets: network order is big-endian.
 #include <winsock2.h>
 
-static u_long SwapToBigEndian(u_long value)
+static unsigned int SwapToBigEndian(unsigned int value)
 {
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     return value;
@@ -10,12 +10,12 @@ static u_long SwapToBigEndian(u_long value)
 #endif
 }
 
-u_long WINAPI htonl(u_long hostlong)
+unsigned int WINAPI htonl(unsigned int hostlong)
 {
     return SwapToBigEndian(hostlong);
 }
 
-u_long WINAPI ntohl(u_long netlong)
+unsigned int WINAPI ntohl(unsigned int netlong)
 {
     return SwapToBigEndian(netlong);
 }

@@ -5,16 +5,15 @@
 
 #include <windows.h>
 
-// Windows' u_long is 32 bits on every Windows build.
-typedef unsigned int u_long;
-typedef unsigned short u_short;
-
+// Windows' u_long is 32 bits. glibc's <sys/types.h>, which the C++ standard
+// headers bring in, already has a u_long of 64 bits, so the calls are declared
+// with the 32-bit type itself and the name is left to the C library.
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-u_long WINAPI htonl(u_long hostlong);
-u_long WINAPI ntohl(u_long netlong);
+unsigned int WINAPI htonl(unsigned int hostlong);
+unsigned int WINAPI ntohl(unsigned int netlong);
 
 #ifdef __cplusplus
 }
