@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev fonts-vlgothic
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
-  xvfb xdotool imagemagick x11-apps
+  xvfb xdotool imagemagick x11-apps openbox
 )
 
 missing=()

@@ -123,29 +123,6 @@ ChildResult Collect(pid_t pid, int out, int err, Clock::time_point deadline)
     return result;
 }
 
-bool ParseGeometry(const std::string& shell, int* x, int* y, int* width, int* height)
-{
-    std::istringstream lines(shell);
-    std::string line;
-    int found = 0;
-    while (std::getline(lines, line)) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string name = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (name == "X")
-            *x = value, ++found;
-        else if (name == "Y")
-            *y = value, ++found;
-        else if (name == "WIDTH")
-            *width = value, ++found;
-        else if (name == "HEIGHT")
-            *height = value, ++found;
-    }
-    return found == 4;
-}
-
 uint32_t Big32(const std::string& bytes, size_t offset)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
@@ -231,6 +208,10 @@ DesktopSession::~DesktopSession()
         kill(m_editor, SIGKILL);
         waitpid(m_editor, nullptr, 0);
     }
+    if (m_windowManager > 0) {
+        kill(m_windowManager, SIGKILL);
+        waitpid(m_windowManager, nullptr, 0);
+    }
     if (!m_editorErrors.empty()) {
         const std::string errors = ReadWholeFile(m_editorErrors);
         if (!errors.empty())
@@ -284,6 +265,73 @@ bool DesktopSession::StartServer()
         return false;
     m_display = ":" + number.substr(0, number.find('\n'));
     return true;
+}
+
+bool DesktopSession::StartWindowManager()
+{
+    m_windowManager = Spawn({"openbox", "--sm-disable"}, Environment(), "", -1, -1, -1);
+    if (m_windowManager < 0)
+        return false;
+    // An EWMH window manager announces itself on the root window.
+    Display* display = XOpenDisplay(m_display.c_str());
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    bool managed = false;
+    while (!managed && MillisecondsLeft(deadline) > 0) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success)
+            managed = count > 0;
+        if (data)
+            XFree(data);
+        if (!managed) {
+            int status = 0;
+            if (waitpid(m_windowManager, &status, WNOHANG) == m_windowManager) {
+                m_windowManager = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    XCloseDisplay(display);
+    return managed;
+}
+
+bool DesktopSession::MainWindowFramed()
+{
+    Display* display = XOpenDisplay(m_display.c_str());
+    if (!display)
+        return false;
+    const Window window = Window(std::strtoul(m_mainWindow.c_str(), nullptr, 10));
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool framed = false;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && parent != root) {
+        Window ignoredRoot = 0;
+        int x = 0;
+        int y = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned frameWidth = 0;
+        unsigned frameHeight = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        framed = XGetGeometry(display, window, &ignoredRoot, &x, &y, &width, &height, &border, &depth) &&
+                 XGetGeometry(display, parent, &ignoredRoot, &x, &y, &frameWidth, &frameHeight, &border, &depth) &&
+                 frameWidth >= width && frameHeight > height;
+    }
+    if (children)
+        XFree(children);
+    XCloseDisplay(display);
+    return framed;
 }
 
 bool DesktopSession::StartEditor(const std::string& folder)
@@ -425,17 +473,28 @@ bool DesktopSession::Screen(TestImage* image)
 
 bool DesktopSession::ClientOrigin(int* x, int* y)
 {
-    std::string shell;
-    if (!Xdotool({"getwindowgeometry", "--shell", m_mainWindow}, &shell))
+    // Asked of the server itself: a window manager's frame makes the
+    // window a child of the frame, whose position xdotool misreports.
+    Display* display = XOpenDisplay(m_display.c_str());
+    if (!display)
         return false;
+    const Window window = Window(std::strtoul(m_mainWindow.c_str(), nullptr, 10));
+    Window root = 0;
+    Window child = 0;
+    int ignored = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
     int left = 0;
     int top = 0;
-    int width = 0;
-    int height = 0;
-    if (!ParseGeometry(shell, &left, &top, &width, &height) || width != kClientWidth || height <= kClientHeight)
+    const bool known = XGetGeometry(display, window, &root, &ignored, &ignored, &width, &height, &border, &depth) &&
+                       XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child);
+    XCloseDisplay(display);
+    if (!known || width != unsigned(kClientWidth) || height <= unsigned(kClientHeight))
         return false;
     *x = left;
-    *y = top + height - kClientHeight;
+    *y = top + int(height) - kClientHeight;
     return true;
 }
 

@@ -37,6 +37,13 @@ public:
     bool StartServer();
     const std::string& DisplayName() const { return m_display; }
 
+    // Starts the openbox window manager and waits until it manages the
+    // screen; false when it is not installed or does not start.
+    bool StartWindowManager();
+    // True when a window manager's frame holds the main window: its parent
+    // is not the root window and is larger than it.
+    bool MainWindowFramed();
+
     // Starts the editor in `folder` and waits until its main window shows.
     bool StartEditor(const std::string& folder);
     // The editor's exit code once it has ended, waiting at most `timeoutMs`;
@@ -86,6 +93,7 @@ private:
 
     pid_t m_server = -1;
     pid_t m_editor = -1;
+    pid_t m_windowManager = -1;
     std::string m_editorErrors;  // the file the editor's standard error goes to
     std::string m_display;
     std::string m_mainWindow;

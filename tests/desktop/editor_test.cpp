@@ -117,6 +117,18 @@ TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-start", kScreenTimeoutMs));
 }
 
+TEST_F(DesktopEditor, FitsTheClientAreaInsideAWindowManagersFrame)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
+    ASSERT_TRUE(m_session.StartWindowManager()) << "openbox did not start: run tools/install-deps.sh";
+    StartEditor();
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-framed-start", kScreenTimeoutMs));
+    EXPECT_TRUE(m_session.MainWindowFramed());
+}
+
 TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEditor)
 {
     std::vector<TestImage> expected;
