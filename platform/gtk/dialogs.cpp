@@ -133,6 +133,10 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style
     gtk_window_set_title(GTK_WINDOW(dialog), CoreAnsiToUtf8(caption).c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), kOkButton, GTK_RESPONSE_OK);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    // A short text such as "test.s" would make a box narrower than its
+    // title; the system's boxes have a width they do not go below.
+    gtk_widget_set_size_request(dialog, 280, -1);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     // Closing the box any other way is taken as OK, as a box with only an
     // OK button does on Windows.
     RunModal(dialog, parent);
