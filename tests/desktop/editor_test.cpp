@@ -164,6 +164,33 @@ TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEdito
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[6], "desktop-down", kScreenTimeoutMs));
 }
 
+TEST_F(DesktopEditor, LeavesShortcutLabelsUnboundAndAltArrowsToTheSystem)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(4), CellY(4)), HeadlessKey(VK_UP),
+                              Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
+    StartEditor();
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    ASSERT_TRUE(m_session.Click(CellX(4), CellY(4), 1));
+    // New, Save, Open and Print by their shown shortcuts, then Alt+Up twice,
+    // which as plain keys would step two palettes on; the plain Up after
+    // them shows once they have all been taken.
+    ASSERT_TRUE(m_session.Keys("ctrl+n"));
+    ASSERT_TRUE(m_session.Keys("ctrl+s"));
+    ASSERT_TRUE(m_session.Keys("ctrl+o"));
+    ASSERT_TRUE(m_session.Keys("ctrl+p"));
+    ASSERT_TRUE(m_session.Keys("alt+Up"));
+    ASSERT_TRUE(m_session.Keys("alt+Up"));
+    ASSERT_TRUE(m_session.Keys("Up"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-shortcuts", kScreenTimeoutMs));
+    EXPECT_TRUE(m_session.WaitForNoWindow("^開く$", 0));
+    EXPECT_TRUE(m_session.WaitForNoWindow("^セーブ完了$", 0));
+    EXPECT_TRUE(ReadWholeFile(m_folder + "/test.s").empty());
+}
+
 TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
 {
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
