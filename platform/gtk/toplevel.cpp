@@ -151,7 +151,9 @@ void HostGetInsets(HWND window, RECT* insets)
         return;
     GdkWindow* gdkWindow = gtk_widget_get_window(w->toplevel);
     if (!w->mapped || !gdkWindow || !gtk_widget_get_realized(w->drawing)) {
-        // Not laid out yet: the menu bar's own height is the best guess.
+        // Before the window is on screen only the menu bar takes from the
+        // client area, as much as its font needs; a window manager's frame
+        // is added when it frames the window.
         if (w->menuBar) {
             int natural = 0;
             gtk_widget_get_preferred_height(w->menuBar, nullptr, &natural);
@@ -196,8 +198,7 @@ void GtkSyncGeometry(GtkHostWindow* w)
 }
 
 // Carries out a show command at once and waits until the window is on
-// screen, where the menu bar's height and the window manager's frame are
-// what the client area is fitted to.
+// screen, so that core learns the frame and the layout the screen shows.
 static void ShowNow(GtkHostWindow* w, int command)
 {
     GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
