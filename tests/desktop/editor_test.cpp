@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -279,6 +280,11 @@ TEST_F(DesktopEditor, ShowsTheMenuBarAboveTheClientArea)
 }
 
 enum class CloseBy { AltF4, CloseBox, FileExit };
+
+void PrintTo(CloseBy way, std::ostream* out)
+{
+    *out << (way == CloseBy::AltF4 ? "Alt+F4" : way == CloseBy::CloseBox ? "the close box" : "File > Exit");
+}
 
 class DesktopClosing : public DesktopEditor, public ::testing::WithParamInterface<CloseBy> {};
 

@@ -9,12 +9,19 @@
 
 #include <windows.h>
 
+#include <ostream>
+
 namespace {
 
 struct KeyCase {
     unsigned keyval;
     UINT virtualKey;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << "keyval 0x" << std::hex << c.keyval << " -> 0x" << c.virtualKey;
+}
 
 class VirtualKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -57,6 +64,11 @@ struct MenuTextCase {
     const char* accelerator;
 };
 
+void PrintTo(const MenuTextCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class MenuTexts : public ::testing::TestWithParam<MenuTextCase> {};
 
 TEST_P(MenuTexts, BecomeAGtkMnemonicLabelAndAShownAccelerator)
@@ -82,6 +94,11 @@ struct PatternCase {
     const char* windows;
     std::vector<std::string> globs;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* out)
+{
+    *out << '"' << c.windows << '"';
+}
 
 class FilterPatterns : public ::testing::TestWithParam<PatternCase> {};
 
