@@ -17,6 +17,15 @@
 
 // A folder of its own for the run, where each input is written and where
 // an accepted picture is saved again.
+static const std::string& Folder();
+
+static void RemoveFolder()
+{
+    unlink((Folder() + "/input.s").c_str());
+    unlink((Folder() + "/saved.s").c_str());
+    rmdir(Folder().c_str());
+}
+
 static const std::string& Folder()
 {
     static const std::string folder = [] {
@@ -27,6 +36,8 @@ static const std::string& Folder()
         }
         return std::string(pattern);
     }();
+    static const bool removedAtExit = std::atexit(RemoveFolder) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
@@ -79,6 +90,8 @@ static void WriteInput(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteInput(data, size);
+    // Every refused input shows a box; keeping them all would only grow.
+    HeadlessForgetBoxes();
     const size_t boxes = HeadlessBoxes().size();
     LoadPicture(nullptr, InputPath().c_str());
     if (g_paletteCount < 0 || g_paletteCount > 256)

@@ -43,6 +43,11 @@ const std::vector<HeadlessBox>& HeadlessBoxes()
     return g_boxes;
 }
 
+void HeadlessForgetBoxes()
+{
+    g_boxes.clear();
+}
+
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
 {
     HeadlessOpenDialog shown = {owner, {}};

@@ -63,6 +63,9 @@ struct HeadlessBox {
     UINT style;
 };
 const std::vector<HeadlessBox>& HeadlessBoxes();
+// Drops the boxes recorded so far, for a caller that shows many, such as a
+// fuzz run.
+void HeadlessForgetBoxes();
 
 // The one top-level window (null before creation and after destruction), and
 // a copy of its client image: 0x00RRGGBB pixels, top row first.
