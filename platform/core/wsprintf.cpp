@@ -30,7 +30,7 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -39,28 +39,28 @@ struct Spec {
 };
 
 // Writes `body` (its digits or characters) with the sign or prefix `sign`
-// in front, padded to the spec's width.
-void Emit(Output& out, const Spec& spec, const char* sign, const char* body, int bodyLength, bool numeric)
+// in front, padded to the directive's width.
+void Emit(Output& out, const Directive& directive, const char* sign, const char* body, int bodyLength, bool numeric)
 {
     const int signLength = int(std::strlen(sign));
     int zeros = 0;
-    if (numeric && spec.precision > bodyLength)
-        zeros = spec.precision - bodyLength;
-    int padding = spec.width - signLength - zeros - bodyLength;
+    if (numeric && directive.precision > bodyLength)
+        zeros = directive.precision - bodyLength;
+    int padding = directive.width - signLength - zeros - bodyLength;
     if (padding < 0)
         padding = 0;
-    if (numeric && spec.zero && !spec.left && spec.precision < 0) {
+    if (numeric && directive.zero && !directive.left && directive.precision < 0) {
         zeros += padding;
         padding = 0;
     }
-    if (!spec.left)
+    if (!directive.left)
         out.Repeat(' ', padding);
     for (int i = 0; i < signLength; ++i)
         out.Put(sign[i]);
     out.Repeat('0', zeros);
     for (int i = 0; i < bodyLength; ++i)
         out.Put(body[i]);
-    if (spec.left)
+    if (directive.left)
         out.Repeat(' ', padding);
 }
 
@@ -78,29 +78,29 @@ int Digits(uint32_t value, unsigned base, bool upper, char* digits)
     return count;
 }
 
-void Number(Output& out, const Spec& spec, char conversion, va_list& args)
+void Number(Output& out, const Directive& directive, char conversion, va_list& args)
 {
     char digits[16];
     const char* sign = "";
     uint32_t magnitude;
     if (conversion == 'd' || conversion == 'i') {
         int32_t value = va_arg(args, int);
-        if (spec.shortSize)
+        if (directive.shortSize)
             value = int16_t(value);
         magnitude = value < 0 ? uint32_t(0) - uint32_t(value) : uint32_t(value);
         if (value < 0)
             sign = "-";
     } else {
         magnitude = va_arg(args, unsigned int);
-        if (spec.shortSize)
+        if (directive.shortSize)
             magnitude = uint16_t(magnitude);
     }
     const unsigned base = (conversion == 'x' || conversion == 'X') ? 16 : 10;
     int length = Digits(magnitude, base, conversion == 'X', digits);
     // A precision of 0 prints nothing for the value 0, as printf does.
-    if (spec.precision == 0 && magnitude == 0)
+    if (directive.precision == 0 && magnitude == 0)
         length = 0;
-    Emit(out, spec, sign, digits, length, true);
+    Emit(out, directive, sign, digits, length, true);
 }
 
 }  // namespace
@@ -122,28 +122,28 @@ int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...)
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Directive directive;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                directive.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                directive.zero = true;
             else
                 break;
         }
         for (; *p >= '0' && *p <= '9'; ++p)
-            if (spec.width < 10000)
-                spec.width = spec.width * 10 + (*p - '0');
+            if (directive.width < 10000)
+                directive.width = directive.width * 10 + (*p - '0');
         if (*p == '.') {
-            spec.precision = 0;
+            directive.precision = 0;
             for (++p; *p >= '0' && *p <= '9'; ++p)
-                if (spec.precision < 10000)
-                    spec.precision = spec.precision * 10 + (*p - '0');
+                if (directive.precision < 10000)
+                    directive.precision = directive.precision * 10 + (*p - '0');
         }
         if (*p == 'l') {
             ++p;
         } else if (*p == 'h') {
-            spec.shortSize = true;
+            directive.shortSize = true;
             ++p;
         }
         switch (*p) {
@@ -152,11 +152,11 @@ int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...)
         case 'u':
         case 'x':
         case 'X':
-            Number(out, spec, *p, args);
+            Number(out, directive, *p, args);
             break;
         case 'c': {
             const char c = char(va_arg(args, int));
-            Emit(out, spec, "", &c, 1, false);
+            Emit(out, directive, "", &c, 1, false);
             break;
         }
         case 's': {
@@ -164,9 +164,9 @@ int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...)
             if (!s)
                 s = "(null)";
             int length = int(std::strlen(s));
-            if (spec.precision >= 0 && spec.precision < length)
-                length = spec.precision;
-            Emit(out, spec, "", s, length, false);
+            if (directive.precision >= 0 && directive.precision < length)
+                length = directive.precision;
+            Emit(out, directive, "", s, length, false);
             break;
         }
         case '%':
