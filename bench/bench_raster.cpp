@@ -1,6 +1,6 @@
-// The raster primitives a view refresh leans on, against the floor of
-// writing every byte of a 640 by 480 24-bit surface once: filling the whole
-// surface, and copying it into a window's 32-bit client image.
+// The raster primitives a view refresh leans on: filling the whole 640 by
+// 480 surface, copying it into a window's 32-bit client image, and the
+// labels. BM_SurfaceFill, beside them in the same program, is their floor.
 #include "core/window_dc.h"
 
 #include <windows.h>
@@ -43,17 +43,6 @@ struct Surface {
         DeleteDC(dc);
     }
 };
-
-void BM_Memset640x480x3(benchmark::State& state)
-{
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 3);
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0, pixels.size());
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Memset640x480x3);
 
 // Arg 0: the black background of the view (one memset per row). Arg 1: a
 // colour whose three bytes differ, written as a pattern.
