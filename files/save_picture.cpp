@@ -10,13 +10,6 @@
 
 #include <cstring>
 
-// Code page 932 lead bytes: the byte after one is the second half of a
-// character, even when it looks like a '\'.
-static bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The folder part of `name`, where the temporary file must be made so that
 // replacing the target is a rename within one folder: "." for a bare name.
 // 0 when the folder does not fit in `size` bytes.
@@ -26,7 +19,9 @@ static int FolderOf(const char* name, char* folder, size_t size)
     const size_t length = std::strlen(name);
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(c) && i + 1 < length)
+        // The byte after a lead byte is the second half of a character,
+        // even when it looks like a '\'.
+        if (IsDBCSLeadByte(c) && i + 1 < length)
             ++i;
         else if (c == '\\' || c == '/')
             end = i == 0 ? 1 : i;

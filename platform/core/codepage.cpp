@@ -102,3 +102,10 @@ std::string CoreUtf8ToAnsi(const char* utf8)
     Convert(g_toAnsi, utf8, true, &ansi);
     return ansi;
 }
+
+// Lead bytes of code page 932: the byte after one is the second half of a
+// character, even when it looks like a '\' or a '.'.
+BOOL WINAPI IsDBCSLeadByte(BYTE TestChar)
+{
+    return (TestChar >= 0x81 && TestChar <= 0x9F) || (TestChar >= 0xE0 && TestChar <= 0xFC);
+}

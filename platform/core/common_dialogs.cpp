@@ -21,13 +21,6 @@ DWORD WINAPI CommDlgExtendedError(void)
     return g_commDlgError;
 }
 
-// Code page 932 lead bytes: the byte after one is the second half of a
-// character, even when it looks like a '\' or a '.'.
-static bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The pairs of a filter: description, pattern, ..., ended by an empty string.
 static std::vector<HostFileFilter> SplitFilter(const char* filter)
 {
@@ -76,7 +69,7 @@ static void NameOffsets(const std::string& ansi, WORD* nameOffset, WORD* extensi
     size_t dot = std::string::npos;
     for (size_t i = 0; i < ansi.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(ansi[i]);
-        if (IsLeadByte(c) && i + 1 < ansi.size()) {
+        if (IsDBCSLeadByte(c) && i + 1 < ansi.size()) {
             ++i;
             continue;
         }
