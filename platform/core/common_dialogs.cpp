@@ -2,6 +2,7 @@
 // filter into its pairs and writes the result back; the backend only runs
 // the dialog.
 #include "codepage.h"
+#include "file_system.h"
 #include "host.h"
 
 #include <commdlg.h>
@@ -36,12 +37,6 @@ static std::vector<HostFileFilter> SplitFilter(const char* filter)
         filter = pattern + std::strlen(pattern) + 1;
     }
     return pairs;
-}
-
-static std::string FolderOf(const std::string& utf8)
-{
-    const size_t slash = utf8.find_last_of('/');
-    return slash == 0 ? "/" : utf8.substr(0, slash);
 }
 
 // Straight to the file system: the folder may hold characters that code
@@ -131,6 +126,6 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
     // that cannot be entered leaves the current directory as it was; the
     // file was chosen all the same.
     if (!(lpofn->Flags & OFN_NOCHANGEDIR))
-        EnterFolder(FolderOf(utf8));
+        EnterFolder(CoreFolderOf(utf8));
     return TRUE;
 }

@@ -12,14 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-static std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A rename is on disk only once its folder is.
 static void SyncFolder(const std::string& folder)
 {
@@ -93,9 +85,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         return FALSE;
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) {
-        SyncFolder(FolderOf(to));
-        if (FolderOf(from) != FolderOf(to))
-            SyncFolder(FolderOf(from));
+        SyncFolder(CoreFolderOf(to));
+        if (CoreFolderOf(from) != CoreFolderOf(to))
+            SyncFolder(CoreFolderOf(from));
     }
     return TRUE;
 }

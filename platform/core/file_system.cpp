@@ -36,14 +36,20 @@ bool CoreFileSystemPath(LPCSTR path, std::string* utf8)
     return true;
 }
 
+std::string CoreFolderOf(const std::string& utf8)
+{
+    const size_t slash = utf8.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : utf8.substr(0, slash);
+}
+
 static bool ParentFolderExists(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
+    if (path.find('/') == std::string::npos)
         return true;
-    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
     struct stat info;
-    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(CoreFolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void CoreSetLastErrorFromErrno(int error, const std::string* path)

@@ -17,6 +17,10 @@ constexpr DWORD kErrorDirNotEmpty = 145;
 // or empty path, bytes that are not code page 932, or a wildcard character.
 bool CoreFileSystemPath(LPCSTR path, std::string* utf8);
 
+// The folder part of a file-system path: "." for a bare name, "/" for a
+// name in the root.
+std::string CoreFolderOf(const std::string& utf8);
+
 // Sets the last error from an errno value of a failed POSIX call. `path`,
 // when given, tells a missing file from a missing folder as Windows does.
 void CoreSetLastErrorFromErrno(int error, const std::string* path = nullptr);
