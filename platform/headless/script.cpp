@@ -113,24 +113,25 @@ HeadlessStep StepOf(HeadlessStep::Kind kind)
     return step;
 }
 
-}  // namespace
-
-HeadlessStep HeadlessLeftPress(int x, int y, UINT modifiers)
+HeadlessStep PressStep(HeadlessStep::Kind kind, int x, int y, UINT modifiers)
 {
-    HeadlessStep step = StepOf(HeadlessStep::LeftPress);
+    HeadlessStep step = StepOf(kind);
     step.x = x;
     step.y = y;
     step.modifiers = modifiers;
     return step;
 }
 
+}  // namespace
+
+HeadlessStep HeadlessLeftPress(int x, int y, UINT modifiers)
+{
+    return PressStep(HeadlessStep::LeftPress, x, y, modifiers);
+}
+
 HeadlessStep HeadlessRightPress(int x, int y, UINT modifiers)
 {
-    HeadlessStep step = StepOf(HeadlessStep::RightPress);
-    step.x = x;
-    step.y = y;
-    step.modifiers = modifiers;
-    return step;
+    return PressStep(HeadlessStep::RightPress, x, y, modifiers);
 }
 
 HeadlessStep HeadlessKey(UINT virtualKey, bool alt, bool repeat)
