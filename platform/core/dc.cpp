@@ -33,8 +33,8 @@ static void FreeDc(GdiDc* dc)
 {
     if (dc->bitmap && !dc->bitmap->stock)
         dc->bitmap->selectedInto = nullptr;
-    GdiReleasePen(dc->pen);
-    GdiReleaseBrush(dc->brush);
+    GdiReleaseTool(dc->pen);
+    GdiReleaseTool(dc->brush);
     GdiFree(dc);
 }
 

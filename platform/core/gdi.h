@@ -23,22 +23,23 @@ struct GdiObject {
     explicit GdiObject(GdiKind k) : kind(k) {}
 };
 
-// Pens and brushes may be selected into several DCs at once. One deleted
-// while selected is only marked, and freed when the last DC lets go of it.
-struct GdiPen : GdiObject {
+// What pens and brushes share. Either may be selected into several DCs at
+// once; one deleted while selected is only marked, and freed when the last
+// DC lets go of it.
+struct GdiSolidTool : GdiObject {
     COLORREF colour = 0;
-    bool empty = false;  // NULL_PEN: draws nothing
+    bool empty = false;  // NULL_PEN draws nothing, NULL_BRUSH fills nothing
     int selections = 0;
     bool deletePending = false;
-    GdiPen() : GdiObject(GdiKind::Pen) {}
+    explicit GdiSolidTool(GdiKind k) : GdiObject(k) {}
 };
 
-struct GdiBrush : GdiObject {
-    COLORREF colour = 0;
-    bool empty = false;  // NULL_BRUSH: fills nothing
-    int selections = 0;
-    bool deletePending = false;
-    GdiBrush() : GdiObject(GdiKind::Brush) {}
+struct GdiPen : GdiSolidTool {
+    GdiPen() : GdiSolidTool(GdiKind::Pen) {}
+};
+
+struct GdiBrush : GdiSolidTool {
+    GdiBrush() : GdiSolidTool(GdiKind::Brush) {}
 };
 
 // The one font there is: the built-in 8 by 16 glyphs of font.cpp.
@@ -104,8 +105,7 @@ GdiBrush* GdiDefaultBrush();
 GdiFont* GdiDefaultFont();
 GdiBitmap* GdiDefaultBitmap();
 // Deselection of a pen or brush: frees it if it was deleted while selected.
-void GdiReleasePen(GdiPen* pen);
-void GdiReleaseBrush(GdiBrush* brush);
+void GdiReleaseTool(GdiSolidTool* tool);
 
 // ---- Pixel targets (target.cpp) ----
 

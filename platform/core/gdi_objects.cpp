@@ -173,22 +173,13 @@ GdiBitmap* GdiDefaultBitmap()
     return &Stock().monochrome;
 }
 
-void GdiReleasePen(GdiPen* pen)
+void GdiReleaseTool(GdiSolidTool* tool)
 {
-    if (!pen || pen->stock)
+    if (!tool || tool->stock)
         return;
-    --pen->selections;
-    if (pen->selections == 0 && pen->deletePending)
-        GdiFree(pen);
-}
-
-void GdiReleaseBrush(GdiBrush* brush)
-{
-    if (!brush || brush->stock)
-        return;
-    --brush->selections;
-    if (brush->selections == 0 && brush->deletePending)
-        GdiFree(brush);
+    --tool->selections;
+    if (tool->selections == 0 && tool->deletePending)
+        GdiFree(tool);
 }
 
 HGDIOBJ WINAPI GetStockObject(int i)
@@ -232,22 +223,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
     if (object->stock)
         return TRUE;
     switch (object->kind) {
-    case GdiKind::Pen: {
-        auto* pen = static_cast<GdiPen*>(object);
-        if (pen->deletePending)
-            return FALSE;
-        if (pen->selections > 0) {
-            pen->deletePending = true;
-            return TRUE;
-        }
-        break;
-    }
+    case GdiKind::Pen:
     case GdiKind::Brush: {
-        auto* brush = static_cast<GdiBrush*>(object);
-        if (brush->deletePending)
+        auto* tool = static_cast<GdiSolidTool*>(object);
+        if (tool->deletePending)
             return FALSE;
-        if (brush->selections > 0) {
-            brush->deletePending = true;
+        if (tool->selections > 0) {
+            tool->deletePending = true;
             return TRUE;
         }
         break;

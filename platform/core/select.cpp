@@ -7,31 +7,20 @@ static HGDIOBJ HandleOf(GdiObject* object)
     return object;
 }
 
-static HGDIOBJ SelectPen(GdiDc* dc, GdiPen* pen)
+// Puts a pen or brush in the DC's `slot` for it.
+template <typename Tool>
+static HGDIOBJ SelectTool(Tool** slot, Tool* tool)
 {
-    if (pen->deletePending)
+    if (tool->deletePending)
         return nullptr;
-    GdiPen* previous = dc->pen;
-    if (!pen->stock)
-        ++pen->selections;
-    dc->pen = pen;
-    // The displaced pen may be freed right here if it was deleted while
+    Tool* previous = *slot;
+    if (!tool->stock)
+        ++tool->selections;
+    *slot = tool;
+    // The displaced one may be freed right here if it was deleted while
     // selected; its handle is still what the caller gets back, as on Windows.
     HGDIOBJ result = HandleOf(previous);
-    GdiReleasePen(previous);
-    return result;
-}
-
-static HGDIOBJ SelectBrush(GdiDc* dc, GdiBrush* brush)
-{
-    if (brush->deletePending)
-        return nullptr;
-    GdiBrush* previous = dc->brush;
-    if (!brush->stock)
-        ++brush->selections;
-    dc->brush = brush;
-    HGDIOBJ result = HandleOf(previous);
-    GdiReleaseBrush(previous);
+    GdiReleaseTool(previous);
     return result;
 }
 
@@ -60,9 +49,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
         return nullptr;
     switch (object->kind) {
     case GdiKind::Pen:
-        return SelectPen(dc, static_cast<GdiPen*>(object));
+        return SelectTool(&dc->pen, static_cast<GdiPen*>(object));
     case GdiKind::Brush:
-        return SelectBrush(dc, static_cast<GdiBrush*>(object));
+        return SelectTool(&dc->brush, static_cast<GdiBrush*>(object));
     case GdiKind::Font: {
         GdiFont* previous = dc->font;
         dc->font = static_cast<GdiFont*>(object);
