@@ -92,6 +92,20 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
     return TRUE;
 }
 
+// Whether a code page 932 path ends in a separator. Only a whole character
+// counts: the trail byte of "ソ" is 0x5C too.
+static bool EndsWithSeparator(const std::string& ansi)
+{
+    bool separator = false;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(ansi[i]);
+        separator = c == '\\' || c == '/';
+        if (IsDBCSLeadByte(c) && i + 1 < ansi.size())
+            ++i;
+    }
+    return separator;
+}
+
 UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
 {
     if (!lpPathName || !lpTempFileName) {
@@ -105,7 +119,7 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
     // The name is the folder as given, up to three letters of the prefix and
     // the unique number in hexadecimal, with the extension .TMP.
     std::string stem = lpPathName;
-    if (!stem.empty() && stem.back() != '\\' && stem.back() != '/')
+    if (!stem.empty() && !EndsWithSeparator(stem))
         stem += '\\';
     if (lpPrefixString)
         stem.append(lpPrefixString, strnlen(lpPrefixString, 3));

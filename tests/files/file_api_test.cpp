@@ -379,6 +379,21 @@ TEST(GetTempFileName, WithANumberOnlyFormsTheName)
     EXPECT_TRUE(FolderEntries(folder.path()).empty());
 }
 
+// "ソ" is 83 5C in code page 932: a folder whose name ends in it still
+// needs a separator before the file's name.
+TEST(GetTempFileName, MakesTheFileInAFolderEndingInATrailByteLikeABackslash)
+{
+    TempFolder folder;
+    ASSERT_EQ(0, mkdir((folder / "ソ").c_str(), 0755));
+    char name[MAX_PATH];
+    ASSERT_NE(0u, GetTempFileNameA(Cp932(folder / "ソ").c_str(), "pxm", 0, name));
+    EXPECT_EQ(Cp932(folder / "ソ") + "\\pxm", std::string(name).substr(0, Cp932(folder / "ソ").size() + 4));
+    const std::vector<std::string> inside = FolderEntries(folder / "ソ");
+    ASSERT_EQ(1u, inside.size());
+    EXPECT_EQ("pxm", inside[0].substr(0, 3));
+    EXPECT_EQ(std::vector<std::string>{"ソ"}, FolderEntries(folder.path()));
+}
+
 TEST(GetTempFileName, FailsInAMissingFolder)
 {
     TempFolder folder;
