@@ -104,7 +104,9 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, st
     for (int i = 0; i < count; ++i) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, CoreAnsiToUtf8(filters[i].description).c_str());
-        for (const std::string& glob : GtkPatternsOf(filters[i].pattern))
+        // Converted first: a code page 932 trail byte can be a letter, which
+        // the glob would split from its lead byte.
+        for (const std::string& glob : GtkPatternsOf(CoreAnsiToUtf8(filters[i].pattern)))
             gtk_file_filter_add_pattern(filter, glob.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FilterPatterns,
                                            PatternCase{"*.s;*.PXM", {"*.[sS]", "*.[pP][xX][mM]"}},
                                            PatternCase{" *.s ; *.* ", {"*.[sS]", "*"}},
                                            PatternCase{"a[1].s", {"[aA][[]1].[sS]"}},
+                                           PatternCase{"絵G*.s", {"絵[gG]*.[sS]"}},
                                            PatternCase{"", {}}, PatternCase{";;", {}}));
 
 }  // namespace
