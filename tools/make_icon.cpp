@@ -9,6 +9,8 @@
 //     <build>/tools/pixmora_make_icon <source>/app/pixmora.ico
 // and commit the new file; the Linux build picks it up on its next run.
 
+#include "ico_file.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -185,11 +187,6 @@ void PutLe32(std::vector<uint8_t>* out, uint32_t value)
     PutLe16(out, value >> 16);
 }
 
-int RowBytes(int width, int bitCount)
-{
-    return (width * bitCount + 31) / 32 * 4;
-}
-
 // One icon image: header with doubled height, colour table, colour bits and
 // mask, both bottom row first.
 std::vector<uint8_t> MakeImage(const Layout& layout, const Colours& colours, int bitCount)
@@ -197,7 +194,7 @@ std::vector<uint8_t> MakeImage(const Layout& layout, const Colours& colours, int
     const int size = layout.size;
     const std::vector<Rgb> palette =
         bitCount == 4 ? std::vector<Rgb>(kStandard16, kStandard16 + 16) : Palette256();
-    const int colourRow = RowBytes(size, bitCount), maskRow = RowBytes(size, 1);
+    const int colourRow = IcoRowBytes(size, bitCount), maskRow = IcoRowBytes(size, 1);
     std::vector<uint8_t> colourBits(size_t(colourRow) * size), maskBits(size_t(maskRow) * size);
     for (int y = 0; y < size; ++y) {
         const int row = size - 1 - y;
