@@ -132,11 +132,6 @@ struct PixelTarget {
 // The target of a DC; format None when it has no pixels (a screen DC, or a
 // memory DC that still holds its stock bitmap).
 PixelTarget GdiTarget(const GdiDc* dc);
-// A COLORREF as a pixel word, 0x00RRGGBB: the client image's own format,
-// and the DIB's blue, green, red bytes read as a little-endian word.
-uint32_t GdiPixelOf(COLORREF colour);
-// Writes `colour` (a COLORREF) to columns x0..x1-1 of row y, clipped.
-void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour);
 // Fills the rectangle left..right-1, top..bottom-1, clipped.
 void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
 // Writes one pixel when it lies inside the clip.

@@ -50,7 +50,9 @@ const RECT* PixelTarget::Clips() const
     return clip ? clip : &bounds;
 }
 
-uint32_t GdiPixelOf(COLORREF colour)
+// A COLORREF as a pixel word, 0x00RRGGBB: the client image's own format,
+// and the DIB's blue, green, red bytes read as a little-endian word.
+static uint32_t PixelOf(COLORREF colour)
 {
     return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
 }
@@ -144,11 +146,12 @@ static void WriteRun(const PixelTarget& target, int x, int y, int count, const R
     WritePattern(target.Row(y) + ptrdiff_t(x) * bpp, size_t(count) * bpp, pattern);
 }
 
-void GdiFillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour)
+// Writes `colour` to columns x0..x1-1 of row y, clipped.
+static void FillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour)
 {
     if (target.format == PixelTarget::None || x0 >= x1)
         return;
-    const RowPattern pattern = PatternOf(target, GdiPixelOf(colour));
+    const RowPattern pattern = PatternOf(target, PixelOf(colour));
     const RECT* clips = target.Clips();
     for (int i = 0; i < target.clipCount; ++i) {
         const RECT& c = clips[i];
@@ -198,7 +201,7 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
 {
     if (target.format == PixelTarget::None || left >= right || top >= bottom)
         return;
-    const uint32_t pixel = GdiPixelOf(colour);
+    const uint32_t pixel = PixelOf(colour);
     const RowPattern pattern = PatternOf(target, pixel);
     const bool grey = target.format == PixelTarget::Dib24 && uint8_t(pixel) == uint8_t(pixel >> 8) &&
                       uint8_t(pixel) == uint8_t(pixel >> 16);
@@ -244,7 +247,7 @@ void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour)
 {
     if (target.format == PixelTarget::None || !InClip(target, x, y))
         return;
-    WritePixel(target, x, y, GdiPixelOf(colour));
+    WritePixel(target, x, y, PixelOf(colour));
 }
 
 // Writes the ink pixels of a glyph one by one, without reading the row:
@@ -284,7 +287,7 @@ void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, 
                  int64_t(y) + kGlyphHeight <= c.bottom;
     }
     if (inside) {
-        StoreGlyph(target, x, y, rows, GdiPixelOf(colour));
+        StoreGlyph(target, x, y, rows, PixelOf(colour));
         return;
     }
     for (int row = 0; row < kGlyphHeight; ++row) {
@@ -300,7 +303,7 @@ void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, 
             const int start = px;
             while (px < kGlyphWidth && (bits & (0x80u >> px)))
                 ++px;
-            GdiFillSpan(target, x + start, x + px, int(py), colour);
+            FillSpan(target, x + start, x + px, int(py), colour);
         }
     }
 }
