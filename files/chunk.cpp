@@ -38,6 +38,26 @@ static int WriteBigEndian(HANDLE file, uint32_t value)
     return WriteExactly(file, &raw, 4);
 }
 
+// The two halves of the signature, read and written four bytes at a time.
+static const char kSignatureLetters[4] = {'P', 'X', 'M', 'A'};
+static const char kSignatureLineEnds[4] = {'\r', '\n', '\x1A', '\n'};
+
+static int ReadExpected(HANDLE file, const char expected[4])
+{
+    char half[4];
+    return ReadExactly(file, half, 4) && std::memcmp(half, expected, 4) == 0;
+}
+
+int ReadSignature(HANDLE file)
+{
+    return ReadExpected(file, kSignatureLetters) && ReadExpected(file, kSignatureLineEnds);
+}
+
+int WriteSignature(HANDLE file)
+{
+    return WriteExactly(file, kSignatureLetters, 4) && WriteExactly(file, kSignatureLineEnds, 4);
+}
+
 uint32_t ChunkType(const char letters[4])
 {
     uint32_t type;

@@ -1,7 +1,9 @@
-// One chunk of a picture file in memory, and reading, writing and checking it.
+// The signature of a picture file, and one chunk of it in memory with its
+// reading, writing and checking.
 //
-// On disk a chunk is a big-endian length, four type letters, `length` data
-// bytes and a big-endian CRC-32 over the type and the data.
+// A file opens with the eight signature bytes. On disk a chunk is a
+// big-endian length, four type letters, `length` data bytes and a big-endian
+// CRC-32 over the type and the data.
 #ifndef PIXMORA_CHUNK_H
 #define PIXMORA_CHUNK_H
 
@@ -20,6 +22,12 @@ struct ChunkRecord {
     unsigned char* data;  // null when length is 0
     uint32_t crc;         // host order
 };
+
+// 1 when the next eight bytes of `file` are the signature: "PXMA", then
+// CR LF SUB LF, which a transfer that rewrites line ends would damage.
+int ReadSignature(HANDLE file);
+// Writes the signature; 1 when all eight bytes were written.
+int WriteSignature(HANDLE file);
 
 // The type word of four letters, e.g. ChunkType("IHDR"): the letters as they
 // lie, so it compares equal to a type read from a file.

@@ -40,17 +40,9 @@ static int ReadExpectedChunk(HANDLE file, ChunkRecord* record, const char type[4
     return record->crc == ChunkCrc(record);
 }
 
-static int ReadSignatureHalf(HANDLE file, const char expected[4])
-{
-    char half[4];
-    DWORD got = 0;
-    ReadFile(file, half, 4, &got, nullptr);
-    return got == 4 && std::memcmp(half, expected, 4) == 0;
-}
-
 static int ReadPicture(HANDLE file, LoadedPicture* loaded)
 {
-    if (!ReadSignatureHalf(file, "PXMA") || !ReadSignatureHalf(file, "\r\n\x1A\n"))
+    if (!ReadSignature(file))
         return 0;
 
     // The header is tested only for its type and CRC: the picture is always

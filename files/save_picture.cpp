@@ -44,16 +44,10 @@ static ChunkRecord MakeRecord(uint32_t length, const char type[4], unsigned char
     return record;
 }
 
-static int WriteExactly(HANDLE file, const void* bytes, DWORD count)
-{
-    DWORD put = 0;
-    return WriteFile(file, bytes, count, &put, nullptr) && put == count;
-}
-
 // The signature and the four chunks, each write checked.
 static int WritePicture(HANDLE file, const ChunkRecord records[4])
 {
-    if (!WriteExactly(file, "PXMA", 4) || !WriteExactly(file, "\r\n\x1A\n", 4))
+    if (!WriteSignature(file))
         return 0;
     for (int i = 0; i < 4; ++i) {
         if (!WriteChunk(file, &records[i]))
