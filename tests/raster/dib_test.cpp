@@ -11,23 +11,6 @@
 
 namespace {
 
-BITMAPINFO Info24(LONG width, LONG height)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-DWORD LiveObjects()
-{
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
-
 struct StrideCase {
     LONG width;
     LONG height;
@@ -44,7 +27,7 @@ class DibStride : public ::testing::TestWithParam<StrideCase> {};
 TEST_P(DibStride, RowsArePaddedToFourBytesAndDescribed)
 {
     const StrideCase c = GetParam();
-    const BITMAPINFO info = Info24(c.width, c.height);
+    const BITMAPINFO info = Dib24Info(c.width, c.height);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(nullptr, dib);
@@ -93,7 +76,7 @@ class DibRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DibRefusal, GivesNoBitmapAndNoPixels)
 {
     const RefusalCase c = GetParam();
-    BITMAPINFO info = Info24(c.width, c.height);
+    BITMAPINFO info = Dib24Info(c.width, c.height);
     info.bmiHeader.biPlanes = c.planes;
     info.bmiHeader.biBitCount = c.bitCount;
     info.bmiHeader.biCompression = c.compression;
@@ -124,10 +107,10 @@ TEST(CreateDIBSection, RefusesAMissingHeaderOrAFileMapping)
 {
     void* bits = nullptr;
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const BITMAPINFO info = Info24(4, 4);
+    const BITMAPINFO info = Dib24Info(4, 4);
     int section = 0;
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, &section, 0));
-    BITMAPINFO shortHeader = Info24(4, 4);
+    BITMAPINFO shortHeader = Dib24Info(4, 4);
     shortHeader.bmiHeader.biSize = 12;
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &shortHeader, DIB_RGB_COLORS, &bits, nullptr, 0));
     EXPECT_EQ(nullptr, bits);
@@ -135,7 +118,7 @@ TEST(CreateDIBSection, RefusesAMissingHeaderOrAFileMapping)
 
 TEST(CreateDIBSection, FailsOnceWhenTheTestHookSaysSo)
 {
-    const BITMAPINFO info = Info24(8, 8);
+    const BITMAPINFO info = Dib24Info(8, 8);
     const DWORD before = LiveObjects();
     PlatformFailNextCreateDIBSection();
     int sentinel = 0;
@@ -171,7 +154,7 @@ TEST(CreateDIBSection, NegativeHeightIsTopDown)
 // gets nothing, as on Windows; a larger one gets exactly one BITMAP.
 TEST(GetObjectA, WritesOneWholeBitmapRecordOrNothing)
 {
-    const BITMAPINFO info = Info24(5, 3);
+    const BITMAPINFO info = Dib24Info(5, 3);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(nullptr, dib);
@@ -205,7 +188,7 @@ TEST(GetObjectA, DescribesNothingButBitmaps)
     EXPECT_EQ(0, GetObjectA(dc, sizeof description, &description));
     DeleteDC(dc);
     DeleteObject(brush);
-    const BITMAPINFO info = Info24(2, 2);
+    const BITMAPINFO info = Dib24Info(2, 2);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     DeleteObject(dib);

@@ -7,6 +7,26 @@
 
 #include <windows.h>
 
+// The header of a 24-bit BI_RGB DIB section: bottom-up for a positive
+// height, top-down for a negative one.
+inline BITMAPINFO Dib24Info(LONG width, LONG height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// The live GDI objects of the process.
+inline DWORD LiveObjects()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
 struct DibCanvas {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -20,13 +40,7 @@ struct DibCanvas {
         : width(w), height(h < 0 ? -h : h)
     {
         dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = Dib24Info(w, h);
         bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         previous = SelectObject(dc, bitmap);
     }
