@@ -43,8 +43,11 @@ void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void HostWaitForInput()
 {
-    GtkShowPendingWindows();
+    // Counted from before the pending windows appear: a frame that the
+    // window manager adds while showing them resizes the client area, and
+    // core must get to paint what that uncovered without waiting for the user.
     const unsigned long before = g_inputCount;
+    GtkShowPendingWindows();
     while (g_inputCount == before)
         gtk_main_iteration_do(TRUE);
 }
