@@ -80,10 +80,26 @@ int main(int argc, char** argv)
     XShmSegmentInfo segment;
     XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
                                     NULL, &segment, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    if (!image) {
+        fprintf(stderr, "screen_settle: no shared image of the screen\n");
+        return 2;
+    }
     segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * image->height, IPC_CREAT | 0600);
+    if (segment.shmid < 0) {
+        perror("screen_settle: shmget");
+        return 2;
+    }
     segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
+    if (segment.shmaddr == (char*)-1) {
+        perror("screen_settle: shmat");
+        shmctl(segment.shmid, IPC_RMID, NULL);
+        return 2;
+    }
     segment.readOnly = False;
     XShmAttach(display, &segment);
+    /* Once the server holds the segment it may be marked for removal, so
+       that it goes with the last process that uses it. */
+    XSync(display, False);
     shmctl(segment.shmid, IPC_RMID, NULL);
 
     XShmGetImage(display, root, image, 0, 0, AllPlanes);
@@ -104,6 +120,7 @@ int main(int argc, char** argv)
     uint64_t last = blank;
     double lastChange = start;
     long peak = -1;
+    int exited = 0;
     for (;;) {
         XShmGetImage(display, root, image, 0, 0, AllPlanes);
         const double now = Now();
@@ -120,11 +137,18 @@ int main(int argc, char** argv)
             peak = kb;
         if (frames > 0 && now - lastChange >= settle)
             break;
-        if (now - start >= timeout || waitpid(pid, NULL, WNOHANG) == pid)
+        if (now - start >= timeout)
             break;
+        if (waitpid(pid, NULL, WNOHANG) == pid) {
+            exited = 1;
+            break;
+        }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, NULL, 0);
+    /* A child already reaped is not signalled: its number may be another's. */
+    if (!exited) {
+        kill(pid, SIGTERM);
+        waitpid(pid, NULL, 0);
+    }
     XShmDetach(display, &segment);
     shmdt(segment.shmaddr);
     XCloseDisplay(display);
