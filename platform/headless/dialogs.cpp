@@ -4,8 +4,6 @@
 #include "headless.h"
 #include "host.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -59,10 +57,8 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, st
 
     // A dialog nobody answers would wait for ever on a real desktop; here it
     // is a broken test, said as loudly as a script that runs out.
-    if (g_dialogAnswers.empty()) {
-        std::fprintf(stderr, "headless: an open dialog was shown with no answer queued\n");
-        std::abort();
-    }
+    if (g_dialogAnswers.empty())
+        HeadlessBroken("an open dialog was shown with no answer queued");
     const DialogAnswer answer = g_dialogAnswers.front();
     g_dialogAnswers.pop_front();
     if (!answer.chosen)

@@ -39,6 +39,8 @@ HeadlessStep HeadlessCall(std::function<void()> call);
 
 // Replaces the script; set it before WinMain runs.
 void HeadlessSetScript(std::vector<HeadlessStep> steps);
+// Says on standard error why the test is broken and aborts the process.
+[[noreturn]] void HeadlessBroken(const char* why);
 
 // The clock GetTickCount reads, and the double-click time (500 at start).
 void HeadlessSetTickCount(DWORD ticks);

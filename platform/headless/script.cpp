@@ -15,18 +15,11 @@ std::deque<HeadlessStep> g_script;
 const LPARAM kAltDown = LPARAM(1) << 29;
 const LPARAM kWasDown = LPARAM(1) << 30;
 
-[[noreturn]] void Broken(const char* why)
-{
-    std::fprintf(stderr, "headless: %s\n", why);
-    std::fflush(stderr);
-    std::abort();
-}
-
 HWND TargetWindow()
 {
     HWND window = HeadlessMainWindow();
     if (!window)
-        Broken("a user action came with no window to receive it");
+        HeadlessBroken("a user action came with no window to receive it");
     return window;
 }
 
@@ -57,7 +50,7 @@ void ChooseCommand(HWND window, UINT id)
     if (menu)
         WalkMenuLevel(*menu, 0, true, id, &state);
     if (state == ItemState::Missing)
-        Broken("the script chose a command that the window's menu does not have");
+        HeadlessBroken("the script chose a command that the window's menu does not have");
     // A grayed item cannot be chosen: the click does nothing.
     if (state == ItemState::Enabled)
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -169,6 +162,13 @@ HeadlessStep HeadlessCall(std::function<void()> call)
     return step;
 }
 
+void HeadlessBroken(const char* why)
+{
+    std::fprintf(stderr, "headless: %s\n", why);
+    std::fflush(stderr);
+    std::abort();
+}
+
 void HeadlessSetScript(std::vector<HeadlessStep> steps)
 {
     g_script.assign(steps.begin(), steps.end());
@@ -177,7 +177,7 @@ void HeadlessSetScript(std::vector<HeadlessStep> steps)
 void HostWaitForInput()
 {
     if (g_script.empty())
-        Broken("the script ran out while the program waits for input");
+        HeadlessBroken("the script ran out while the program waits for input");
     // The step leaves the script before it runs, so a Call step may extend
     // the script itself.
     const HeadlessStep step = g_script.front();
