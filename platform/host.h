@@ -98,6 +98,10 @@ const uint32_t* CoreClientImage(HWND window, int* width, int* height, int* strid
 // its insets changed; core resizes the client image and invalidates what
 // became uncovered.
 void CoreWindowResized(HWND window, const RECT* outer);
+// Sends WM_PAINT to every window that needs painting. A backend calls it
+// while it runs a modal dialog, whose loop stands in for the program's, as
+// the system's own modal loops do.
+void CoreDispatchPaints();
 std::string CoreAnsiToUtf8(const char* ansi);
 std::string CoreUtf8ToAnsi(const char* utf8);
 DWORD CoreMonotonicTicks();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 void CoreInvalidate(CoreWindow* w, const RECT* rect, bool erase)
 {
     // A hidden window has nothing on screen to repair; showing it
@@ -34,6 +36,17 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
     if (w->visible && !RegionEmpty(w->update))
         SendMessageA(hWnd, WM_PAINT, 0, 0);
     return TRUE;
+}
+
+void CoreDispatchPaints()
+{
+    // Handles, not records: a paint handler may destroy a window.
+    std::vector<HWND> due;
+    for (CoreWindow* w : CoreLiveWindows())
+        if (w->visible && !RegionEmpty(w->update))
+            due.push_back(w->handle);
+    for (HWND window : due)
+        UpdateWindow(window);
 }
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)

@@ -54,6 +54,8 @@ void GtkSyncGeometry(GtkHostWindow* w);
 void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Marks that the user did something core must see, without a message.
 void GtkNoteInput();
+// True while a modal dialog runs, whose loop then paints for the program.
+bool GtkInModalLoop();
 
 // Runs GTK's main loop until `done` holds or `milliseconds` have passed;
 // false on time-out.

@@ -54,6 +54,9 @@ gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
     return FALSE;
 }
 
+// Dialogs running now, one inside another at most in principle.
+int g_modalDepth = 0;
+
 // Runs a dialog modally over its owner and gives the owner the keyboard
 // back afterwards, which without a window manager nobody else would.
 int RunModal(GtkWidget* dialog, GtkWindow* parent)
@@ -63,7 +66,9 @@ int RunModal(GtkWidget* dialog, GtkWindow* parent)
     if (parent)
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     GtkFocusWhenMapped(dialog);
+    ++g_modalDepth;
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    --g_modalDepth;
     gtk_widget_destroy(dialog);
     if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent)))
         gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(parent)), GDK_CURRENT_TIME);
@@ -87,6 +92,11 @@ GtkMessageType MessageTypeOf(UINT style)
 }
 
 }  // namespace
+
+bool GtkInModalLoop()
+{
+    return g_modalDepth > 0;
+}
 
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
 {

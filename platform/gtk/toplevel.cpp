@@ -195,6 +195,10 @@ void GtkSyncGeometry(GtkHostWindow* w)
     w->wanted = outer;
     CoreWindowResized(w->handle, &outer);
     GtkNoteInput();
+    // The program's loop is not running under a dialog; what the resize
+    // uncovered is painted now, not when the dialog closes.
+    if (GtkInModalLoop())
+        CoreDispatchPaints();
 }
 
 // Carries out a show command at once and waits until the window is on

@@ -211,6 +211,43 @@ TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
     EXPECT_EQ(expected, ReadWholeFile(m_folder + "/test.s"));
 }
 
+// While a box is up the program's own loop waits, yet what a resize uncovers
+// is painted from the surface at once, as under the system's modal loops.
+TEST_F(DesktopEditor, PaintsWhatAResizeUncoversWhileABoxIsShown)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(1), CellY(1)),
+                              HeadlessLeftPress(CellX(14), CellY(12)), Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
+    StartEditor();
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    ASSERT_TRUE(m_session.Click(CellX(1), CellY(1), 1));
+    ASSERT_TRUE(m_session.Click(CellX(14), CellY(12), 1));
+    ChooseFromFileMenu("s");
+    const std::string box = m_session.WaitForWindow(Exactly("セーブ完了"), kWindowTimeoutMs);
+    ASSERT_FALSE(box.empty()) << "no box appeared";
+    // The box goes beside the window, so the screen shows the client area.
+    ASSERT_TRUE(m_session.Xdotool({"windowmove", "--sync", box, "700", "560"}));
+
+    std::string geometry;
+    ASSERT_TRUE(m_session.Xdotool({"getwindowgeometry", "--shell", m_session.MainWindow()}, &geometry));
+    const auto value = [&](const std::string& name) {
+        const size_t at = geometry.find(name + "=");
+        return at == std::string::npos ? std::string() : geometry.substr(at + name.size() + 1,
+                                                                         geometry.find('\n', at) - at - name.size() - 1);
+    };
+    const std::string width = value("WIDTH");
+    const std::string height = value("HEIGHT");
+    ASSERT_FALSE(width.empty());
+    ASSERT_FALSE(height.empty());
+    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", m_session.MainWindow(), "200", "150"}));
+    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", m_session.MainWindow(), width, height}));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-resize-under-box", kScreenTimeoutMs));
+    AnswerBox("セーブ完了");
+}
+
 TEST_F(DesktopEditor, OpensAPictureChosenInTheFileChooser)
 {
     // The picture is one the program saved; the headless run then returns

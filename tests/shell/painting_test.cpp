@@ -1,6 +1,7 @@
 // Painting: UpdateWindow sends WM_PAINT at once, the paint DC is clipped to
 // the update region, the erase flag reaches the paint record, and a window
 // that grows has only its uncovered part to paint.
+#include "host.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,33 @@ TEST(WindowResized, MaximizeAndRestoreRepaintWhatIsUncovered)
     RECT restored;
     GetWindowRect(window, &restored);
     EXPECT_TRUE(SameRect(before, restored));
+}
+
+// What a backend does while a modal dialog runs: every window with
+// something to paint is painted, and one with nothing is left alone.
+TEST(DispatchPaints, PaintsEveryWindowThatNeedsItAndNoOther)
+{
+    RegisterTestClass();
+    HWND grown = MakeShownTestWindow(200, 150);
+    HWND untouched = MakeShownTestWindow(120, 90);
+    g_log.paints.clear();
+    g_log.paintColour = RGB(0, 0, 255);
+    RECT outer;
+    GetWindowRect(grown, &outer);
+    RECT wider = outer;
+    wider.right += 40;
+    CoreWindowResized(grown, &wider);
+
+    CoreDispatchPaints();
+    ASSERT_EQ(1u, g_log.paints.size());
+    RECT client;
+    GetClientRect(grown, &client);
+    EXPECT_EQ(kBlue, ClientPixel(grown, client.right - 1, 0));
+    EXPECT_EQ(kRed, ClientPixel(grown, 0, 0));
+    EXPECT_EQ(kRed, ClientPixel(untouched, 0, 0));
+
+    CoreDispatchPaints();
+    EXPECT_EQ(1u, g_log.paints.size());
 }
 
 TEST(EndPaint, PresentsThePaintedPart)
