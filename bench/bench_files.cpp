@@ -2,6 +2,7 @@
 // file in a temporary folder. Far from mattering to a user; these guard
 // against a regression such as a per-byte write or a table rebuilt per chunk.
 #include "files/picture_file.h"
+#include "headless.h"
 #include "picture/picture.h"
 
 #include <benchmark/benchmark.h>
@@ -61,8 +62,11 @@ void BM_SavePicture(benchmark::State& state)
     }
     FillPicture();
     const std::string name = folder.path() + "/test.s";
-    for (auto _ : state)
+    for (auto _ : state) {
         SavePicture(nullptr, name.c_str());
+        // Each save confirms in a box; the recorded boxes would only grow.
+        HeadlessForgetBoxes();
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * (325 + 4 * 256));
 }
 BENCHMARK(BM_SavePicture);
