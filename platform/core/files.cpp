@@ -39,6 +39,18 @@ OpenFile* FindFile(HANDLE handle)
     return &found->second;
 }
 
+// The open file behind `handle` when it was opened with `access`; null, with
+// the last error set, when it was not.
+OpenFile* FindFileWith(HANDLE handle, DWORD access)
+{
+    OpenFile* file = FindFile(handle);
+    if (file && !(file->access & access)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 int OpenFlags(DWORD access)
 {
     const bool read = access & GENERIC_READ;
@@ -148,13 +160,9 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
 {
     if (lpNumberOfBytesRead)
         *lpNumberOfBytesRead = 0;
-    OpenFile* file = FindFile(hFile);
+    OpenFile* file = FindFileWith(hFile, GENERIC_READ);
     if (!file)
         return FALSE;
-    if (!(file->access & GENERIC_READ)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     // A synchronous read of a file delivers everything asked for unless the
     // end of the file comes first.
     char* buffer = static_cast<char*>(lpBuffer);
@@ -187,13 +195,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 {
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = 0;
-    OpenFile* file = FindFile(hFile);
+    OpenFile* file = FindFileWith(hFile, GENERIC_WRITE);
     if (!file)
         return FALSE;
-    if (!(file->access & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     const char* buffer = static_cast<const char*>(lpBuffer);
     DWORD done = 0;
     while (done < nNumberOfBytesToWrite) {
@@ -215,13 +219,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 
 BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 {
-    OpenFile* file = FindFile(hFile);
+    OpenFile* file = FindFileWith(hFile, GENERIC_WRITE);
     if (!file)
         return FALSE;
-    if (!(file->access & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (fsync(file->fd) != 0) {
         CoreSetLastErrorFromErrno(errno);
         return FALSE;
