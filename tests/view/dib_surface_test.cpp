@@ -167,33 +167,17 @@ TEST(DibSurface, DeletingThroughThePointerReleasesEverything)
 
 TEST(DibSurface, BlitOnAnEmptySurfaceReturnsZeroAndDrawsNothing)
 {
-    HDC screen = GetDC(NULL);
-    HDC destination = CreateCompatibleDC(screen);
-    ReleaseDC(NULL, screen);
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = 8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    ASSERT_NE(nullptr, bits);
-    HGDIOBJ previous = SelectObject(destination, bitmap);
-    std::memset(bits, 0x5A, 8 * 8 * 3);
+    ScratchDib destination(8, 8, 0x5A);
+    ASSERT_NE(nullptr, destination.bits);
 
     DibSurface neverCreated;
-    EXPECT_EQ(0, neverCreated.Blit(destination, 0, 0, SRCCOPY));
+    EXPECT_EQ(0, neverCreated.Blit(destination.dc, 0, 0, SRCCOPY));
     DibSurface destroyed;
     ASSERT_EQ(1, destroyed.Create(8, 8, NULL));
     destroyed.Destroy();
-    EXPECT_EQ(0, destroyed.Blit(destination, 0, 0, SRCCOPY));
+    EXPECT_EQ(0, destroyed.Blit(destination.dc, 0, 0, SRCCOPY));
 
-    EXPECT_TRUE(ImagesEqual(TestImage(8, 8, 0x5A5A5A), ImageFromDib24(bits, 8, 8), "BlitOnEmpty"));
-    SelectObject(destination, previous);
-    DeleteObject(bitmap);
-    DeleteDC(destination);
+    EXPECT_TRUE(ImagesEqual(TestImage(8, 8, 0x5A5A5A), destination.Image(), "BlitOnEmpty"));
 }
 
 // A destination larger than the surface, filled with a marker, shows the
@@ -217,32 +201,16 @@ TEST(DibSurface, BlitCopiesTheWholeSurfaceToThePoint)
         }
 
     const int width = 700, height = 520, x0 = 37, y0 = 21;
-    HDC screen = GetDC(NULL);
-    HDC destination = CreateCompatibleDC(screen);
-    ReleaseDC(NULL, screen);
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    ASSERT_NE(nullptr, bits);
-    HGDIOBJ previous = SelectObject(destination, bitmap);
-    std::memset(bits, 0xA5, size_t(width) * 3 * height);
+    ScratchDib destination(width, height, 0xA5);
+    ASSERT_NE(nullptr, destination.bits);
 
-    EXPECT_NE(0, surface.Blit(destination, x0, y0, SRCCOPY));
+    EXPECT_NE(0, surface.Blit(destination.dc, x0, y0, SRCCOPY));
 
     TestImage expected(width, height, 0xA5A5A5);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             expected.at(x0 + x, y0 + y) = pattern.at(x, y);
-    EXPECT_TRUE(ImagesEqual(expected, ImageFromDib24(bits, width, height), "BlitToPoint"));
-    SelectObject(destination, previous);
-    DeleteObject(bitmap);
-    DeleteDC(destination);
+    EXPECT_TRUE(ImagesEqual(expected, destination.Image(), "BlitToPoint"));
 }
 
 }  // namespace

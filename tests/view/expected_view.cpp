@@ -33,14 +33,10 @@ RECT RowLabelBox(int k)
     return RECT{30, top, 30 + 8 + 1, top + 16};
 }
 
-TestImage GlyphMask(const std::string& text)
+ScratchDib::ScratchDib(int w, int h, unsigned char fill) : width(w), height(h)
 {
-    // Room beyond the text's own cells, so glyph pixels that stray outside
-    // them are kept and show in the comparison.
-    const int width = 8 * static_cast<int>(text.size()) + 16;
-    const int height = 32;
     HDC screen = GetDC(NULL);
-    HDC dc = CreateCompatibleDC(screen);
+    dc = CreateCompatibleDC(screen);
     ReleaseDC(NULL, screen);
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
@@ -49,24 +45,36 @@ TestImage GlyphMask(const std::string& text)
     info.bmiHeader.biHeight = height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    EXPECT_NE(nullptr, bitmap);
-    EXPECT_NE(nullptr, bits);
+    bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (!bitmap || !bits) {
-        DeleteDC(dc);
-        return TestImage(width, height);
+        bits = nullptr;
+        return;
     }
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    std::memset(bits, 0, size_t((width * 3 + 3) & ~3) * height);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, 0xFFFFFF);
-    TextOutA(dc, 0, 0, text.data(), static_cast<int>(text.size()));
-    TestImage mask = ImageFromDib24(bits, width, height);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
+    previous = SelectObject(dc, bitmap);
+    std::memset(bits, fill, size_t((width * 3 + 3) & ~3) * height);
+}
+
+ScratchDib::~ScratchDib()
+{
+    if (bitmap) {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+    }
     DeleteDC(dc);
-    return mask;
+}
+
+TestImage GlyphMask(const std::string& text)
+{
+    // Room beyond the text's own cells, so glyph pixels that stray outside
+    // them are kept and show in the comparison.
+    ScratchDib scratch(8 * static_cast<int>(text.size()) + 16, 32, 0);
+    EXPECT_NE(nullptr, scratch.bits);
+    if (!scratch.bits)
+        return TestImage(scratch.width, scratch.height);
+    SetBkMode(scratch.dc, TRANSPARENT);
+    SetTextColor(scratch.dc, 0xFFFFFF);
+    TextOutA(scratch.dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    return scratch.Image();
 }
 
 static void DrawMaskTwice(TestImage& image, const TestImage& mask, int x, int y)

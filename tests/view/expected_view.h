@@ -38,6 +38,24 @@ std::string RowLabel(int k);
 RECT ColumnLabelBox(int k);
 RECT RowLabelBox(int k);
 
+// A memory DC with a `width` by `height` 24-bit bottom-up DIB section
+// selected and every byte set to `fill`, released with the object; `bits`
+// is null when the section could not be made.
+struct ScratchDib {
+    ScratchDib(int width, int height, unsigned char fill);
+    ~ScratchDib();
+    ScratchDib(const ScratchDib&) = delete;
+    ScratchDib& operator=(const ScratchDib&) = delete;
+    TestImage Image() const { return ImageFromDib24(bits, width, height); }
+
+    int width;
+    int height;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    void* bits = nullptr;
+};
+
 // The pixels the default font lights for `text` drawn at (0, 0) of a black
 // scratch bitmap in transparent mode: white where a glyph pixel is.
 TestImage GlyphMask(const std::string& text);
