@@ -1,6 +1,6 @@
 // DefWindowProcA: what the system does with the messages a window procedure
 // leaves to it.
-#include "testing.h"
+#include "test_hooks.h"
 #include "window.h"
 
 #include <windows.h>
@@ -18,17 +18,9 @@ static LRESULT EraseBackground(HWND hWnd, HDC dc)
     return 1;
 }
 
-static std::vector<MSG>* g_record = nullptr;
-
-void PlatformRecordDefWindowProc(std::vector<MSG>* log)
-{
-    g_record = log;
-}
-
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (g_record)
-        g_record->push_back(MSG{hWnd, Msg, wParam, lParam, 0, {0, 0}});
+    CoreRecordDefWindowProc(hWnd, Msg, wParam, lParam);
     switch (Msg) {
     case WM_CLOSE:
         DestroyWindow(hWnd);

@@ -1,6 +1,6 @@
 // DIB sections and the description GetObjectA gives of a bitmap.
 #include "gdi.h"
-#include "testing.h"
+#include "test_hooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,14 +10,6 @@
 // mistake, not a picture, and its size would not fit bmWidthBytes-based
 // arithmetic in 32 bits.
 static const int64_t kMaxDibBytes = int64_t(1) << 30;
-
-// Set by PlatformFailNextCreateDIBSection: the next call fails once.
-static bool g_failNextDib = false;
-
-void PlatformFailNextCreateDIBSection()
-{
-    g_failNextDib = true;
-}
 
 // Only what the program draws on is made: 24 bits a pixel, BI_RGB, colours
 // given as RGB values, memory of its own (no file mapping). A positive
@@ -30,10 +22,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     (void)offset;
     if (ppvBits)
         *ppvBits = nullptr;
-    if (g_failNextDib) {
-        g_failNextDib = false;
+    if (CoreTakeDibFailure())
         return nullptr;
-    }
     if (!pbmi || usage != DIB_RGB_COLORS || hSection)
         return nullptr;
     const BITMAPINFOHEADER& header = pbmi->bmiHeader;

@@ -1,5 +1,5 @@
 // Window classes: RegisterClassA and the lookup of a class by name or atom.
-#include "testing.h"
+#include "test_hooks.h"
 #include "window.h"
 
 #include <windows.h>
@@ -14,14 +14,8 @@ namespace {
 std::deque<CoreWindowClass> g_classes;
 // Local atoms count up from here, as the system's own string atoms do.
 const ATOM kFirstAtom = 0xC000;
-bool g_failNextRegistration = false;
 
 }  // namespace
-
-void PlatformFailNextRegisterClass()
-{
-    g_failNextRegistration = true;
-}
 
 const CoreWindowClass* CoreFindClass(LPCSTR name)
 {
@@ -36,10 +30,8 @@ const CoreWindowClass* CoreFindClass(LPCSTR name)
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
 {
-    if (g_failNextRegistration) {
-        g_failNextRegistration = false;
+    if (CoreTakeRegisterClassFailure())
         return 0;
-    }
     if (!lpWndClass || !lpWndClass->lpfnWndProc || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName))
         return 0;
     // Class names compare without regard to case.
