@@ -98,6 +98,8 @@ void GdiRegister(GdiObject* object);
 void GdiFree(GdiObject* object);
 // The object behind `handle`, or null when the handle is not a live object.
 GdiObject* GdiLookup(const void* handle);
+// Live non-stock objects, DCs included, as GetGuiResources counts them.
+size_t GdiLiveCount();
 GdiDc* GdiLookupDc(HDC dc);
 // The stock objects a memory DC starts with.
 GdiPen* GdiDefaultPen();

@@ -1,5 +1,5 @@
 // GDI handles: the registry of live objects, the stock objects, deletion and
-// the live-object count that GetGuiResources reports.
+// the count of live objects.
 #include "gdi.h"
 
 #include <cstdint>
@@ -247,20 +247,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
     return TRUE;
 }
 
-// The process's pseudo handle, which is -1 on Windows too.
-HANDLE WINAPI GetCurrentProcess(void)
+size_t GdiLiveCount()
 {
-    return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
-}
-
-// Live pens, brushes, bitmaps and DCs of this process. Pens and brushes
-// whose deletion waits for deselection still count, as they still exist.
-// User objects are not counted here.
-DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags)
-{
-    if (hProcess != GetCurrentProcess())
-        return 0;
-    if (uiFlags != GR_GDIOBJECTS)
-        return 0;
-    return DWORD(Live().size());
+    return Live().size();
 }
