@@ -1,16 +1,9 @@
 #include "display/render.h"
 
 #include "display/dib_surface.h"
+#include "display/view_geometry.h"
 #include "picture/picture.h"
 
-// View geometry: the grid's top-left corner, the pitch of its cells, and the
-// row of palette swatches below it.
-static const int kGridOrigin = 50;
-static const int kCellPitch = 16;
-static const int kGridEnd = kGridOrigin + 16 * kCellPitch;  // 306, the last line
-static const int kLabelOffset = 30;
-static const int kSwatchPitch = 32;
-static const int kSwatchTop = 323;
 static const COLORREF kGridGrey = 0x00808080;
 static const COLORREF kWhite = 0x00FFFFFF;
 static const COLORREF kBlack = 0x00000000;
@@ -37,7 +30,7 @@ static void DrawGrid(HDC dc)
 static void DrawLabels(HDC dc)
 {
     char text[16];
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < kGridCells; ++k) {
         const int along = kGridOrigin + kCellPitch * k;
         wsprintfA(text, "%2d", k + 1);
         TextOutA(dc, along, kLabelOffset, text, 2);
@@ -48,7 +41,7 @@ static void DrawLabels(HDC dc)
     }
 }
 
-// The white ring two pixels outside the swatch of the current colour; it is
+// The white ring two pixels clear of the swatch of the current colour; it is
 // drawn even when that colour has no swatch. From colour 19 on it lies past
 // the surface's right edge; past the 256 slots nothing can hold such a
 // colour, and skipping it there keeps the position from overflowing.
@@ -56,9 +49,9 @@ static void DrawSelectionFrame(HDC dc)
 {
     if (g_currentColor < 0 || g_currentColor > 255)
         return;
-    const int left = 48 + kSwatchPitch * g_currentColor;
+    const int left = FrameLeft(g_currentColor);
     RECT frame;
-    SetRect(&frame, left, 320, left + 21, 341);
+    SetRect(&frame, left, kFrameTop, left + kFrameSize, kFrameTop + kFrameSize);
     FrameRect(dc, &frame, (HBRUSH)GetStockObject(WHITE_BRUSH));
 }
 
@@ -71,17 +64,17 @@ static void DrawEntry(HDC dc, int index)
     HGDIOBJ previousBrush = SelectObject(dc, brush);
 
     RECT rect;
-    const int swatchLeft = 51 + kSwatchPitch * index;
-    SetRect(&rect, swatchLeft, kSwatchTop, swatchLeft + 15, kSwatchTop + 15);
+    const int swatchLeft = SwatchLeft(index);
+    SetRect(&rect, swatchLeft, kSwatchTop, swatchLeft + kSwatchSize, kSwatchTop + kSwatchSize);
     FillRect(dc, &rect, brush);
 
-    for (int row = 0; row < 16; ++row) {
-        for (int col = 0; col < 16; ++col) {
-            if (g_cells[col + 16 * row] != index)
+    for (int row = 0; row < kGridCells; ++row) {
+        for (int col = 0; col < kGridCells; ++col) {
+            if (g_cells[col + kGridCells * row] != index)
                 continue;
-            const int left = kGridOrigin + 1 + kCellPitch * col;
-            const int top = kGridOrigin + 1 + kCellPitch * row;
-            SetRect(&rect, left, top, left + 15, top + 15);
+            const int left = CellLeft(col);
+            const int top = CellTop(row);
+            SetRect(&rect, left, top, left + kCellSize, top + kCellSize);
             FillRect(dc, &rect, brush);
         }
     }

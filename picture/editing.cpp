@@ -5,15 +5,11 @@
 #include "picture/editing.h"
 
 #include "display/render.h"
+#include "display/view_geometry.h"
 #include "picture/palettes.h"
 #include "picture/picture.h"
 
 #include <windows.h>
-
-// The grid's first line and the distance between lines, in client pixels.
-static const int kGridOrigin = 50;
-static const int kCellPitch = 16;
-static const int kGridCells = 16;
 
 // The class has no double-click style, so the second press of a double click
 // is another WM_LBUTTONDOWN and is recognised here.
