@@ -60,12 +60,9 @@ typedef HANDLE* PHANDLE;
 typedef void* HGDIOBJ;
 
 // Distinct handle types, so that passing a window where a DC is expected does
-// not compile, exactly as with the real headers.
-#define DECLARE_HANDLE(name) \
-    struct name##__ {        \
-        int unused;          \
-    };                       \
-    typedef struct name##__* name
+// not compile, as with the system's headers. Each is a pointer to a struct
+// of its own that nothing ever defines the contents of in use.
+#define DECLARE_HANDLE(name) typedef struct name##_tag { int never_used; } * name
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HDC);
 DECLARE_HANDLE(HBITMAP);
@@ -79,22 +76,45 @@ DECLARE_HANDLE(HINSTANCE);
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
-#define HIWORD(l) ((WORD)((DWORD_PTR)(l) >> 16))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+// Packing and unpacking the bytes and words that message parameters and
+// colours carry. The macros take any integer (or a handle-sized value) and
+// keep only the bits that fit; the constexpr helpers do the arithmetic, so
+// every macro stays usable in a constant expression.
+constexpr BYTE PlatformLowByte(DWORD_PTR value) { return BYTE(value & 0xFFu); }
+constexpr WORD PlatformLowWord(DWORD_PTR value) { return WORD(value & 0xFFFFu); }
+constexpr WORD PlatformHighWord(DWORD_PTR value) { return WORD((value >> 16) & 0xFFFFu); }
+constexpr WORD PlatformPackBytes(DWORD_PTR low, DWORD_PTR high)
+{
+    return WORD(PlatformLowByte(low) | (WORD(PlatformLowByte(high)) << 8));
+}
+constexpr DWORD PlatformPackWords(DWORD_PTR low, DWORD_PTR high)
+{
+    return DWORD(PlatformLowWord(low)) | (DWORD(PlatformLowWord(high)) << 16);
+}
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(rgb) (LOBYTE(rgb))
-#define GetGValue(rgb) (LOBYTE(((WORD)(rgb)) >> 8))
-#define GetBValue(rgb) (LOBYTE((rgb) >> 16))
+#define LOBYTE(w) PlatformLowByte(DWORD_PTR(w))
+#define LOWORD(l) PlatformLowWord(DWORD_PTR(l))
+#define HIWORD(l) PlatformHighWord(DWORD_PTR(l))
+#define MAKEWORD(a, b) PlatformPackBytes(DWORD_PTR(a), DWORD_PTR(b))
+#define MAKELONG(a, b) LONG(PlatformPackWords(DWORD_PTR(a), DWORD_PTR(b)))
+#define MAKELPARAM(l, h) LPARAM(PlatformPackWords(DWORD_PTR(l), DWORD_PTR(h)))
+#define MAKEWPARAM(l, h) WPARAM(PlatformPackWords(DWORD_PTR(l), DWORD_PTR(h)))
 
-#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+// A COLORREF is 0x00BBGGRR: red in the lowest byte.
+constexpr DWORD PlatformPackColour(DWORD_PTR red, DWORD_PTR green, DWORD_PTR blue)
+{
+    return DWORD(PlatformLowByte(red)) | (DWORD(PlatformLowByte(green)) << 8) | (DWORD(PlatformLowByte(blue)) << 16);
+}
+#define RGB(r, g, b) COLORREF(PlatformPackColour(DWORD_PTR(r), DWORD_PTR(g), DWORD_PTR(b)))
+#define GetRValue(rgb) PlatformLowByte(DWORD_PTR(rgb))
+#define GetGValue(rgb) PlatformLowByte(DWORD_PTR(rgb) >> 8)
+#define GetBValue(rgb) PlatformLowByte(DWORD_PTR(rgb) >> 16)
+
+// A resource named by number rides in a name pointer whose value is below
+// 0x10000; no real string lies that low.
+#define MAKEINTRESOURCEA(i) LPSTR(ULONG_PTR(PlatformLowWord(ULONG_PTR(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
+#define IS_INTRESOURCE(r) (ULONG_PTR(r) < 0x10000u)
 
 typedef struct tagRECT {
     LONG left;
