@@ -5,15 +5,12 @@
 
 #include <windows.h>
 
-// The ids of menu 102. Page setup, Print and the empty Recent files entry
-// are grayed and have no handler.
+// The ids of menu 102 that have a handler. Page setup, Print and the empty
+// Recent files entry are grayed, so their ids never arrive.
 const WORD kCommandExit = 40001;
 const WORD kCommandVersion = 40002;
 const WORD kCommandNew = 40003;
 const WORD kCommandOpen = 40004;
-const WORD kCommandRecentNone = 40008;
-const WORD kCommandPrint = 40009;
-const WORD kCommandPageSetup = 40010;
 const WORD kCommandSave = 40011;
 const WORD kCommandSaveAs = 40012;
 

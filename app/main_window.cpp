@@ -46,7 +46,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
         return 0;
     ShowWindow(window, showCommand);
     UpdateWindow(window);
-    PostMessageA(window, WM_USER, 0, 0);
+    PostMessageA(window, kFitMessage, 0, 0);
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0)) {

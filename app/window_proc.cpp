@@ -61,7 +61,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return OnLButtonDown(window, wParam, lParam);
     case WM_RBUTTONDOWN:
         return OnRButtonDown(window, wParam, lParam);
-    case WM_USER:
+    case kFitMessage:
         return OnFitWindow(window, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);

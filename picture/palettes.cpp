@@ -59,8 +59,8 @@ void ApplyPalettePreset(int preset)
 
 int NextPresetNumber(int preset)
 {
-    // Written as a comparison before the step so that INT_MAX cannot overflow;
-    // for every other number it is the candidate rule itself.
+    // The bound is tested before the step, so INT_MAX stays as it is instead
+    // of overflowing; below 6 the number goes up by one.
     if (preset >= 6)
         return preset;
     return preset + 1;

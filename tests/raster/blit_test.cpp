@@ -139,7 +139,7 @@ TEST_P(BlitOffsets, CopyWhatLiesInsideBothBitmaps)
 INSTANTIATE_TEST_SUITE_P(Cases, BlitOffsets,
                          ::testing::Values(OffsetCase{"Whole", 0, 0, 7, 5, 0, 0},
                                            OffsetCase{"Moved", 2, 1, 7, 5, 0, 0},
-                                           OffsetCase{"Part", 3, 2, 3, 2, 1, 2},
+                                           OffsetCase{"PartOfTheSource", 3, 2, 3, 2, 1, 2},
                                            OffsetCase{"PastDestinationRight", 6, 0, 7, 5, 0, 0},
                                            OffsetCase{"PastDestinationBottom", 0, 4, 7, 5, 0, 0},
                                            OffsetCase{"BeforeDestinationLeftTop", -3, -2, 7, 5, 0, 0},

@@ -2,6 +2,7 @@
 // the window gone, exit code 0, and no GDI object left over from the run.
 #include "program_run.h"
 
+#include "app/main_window.h"
 #include "app/window_life.h"
 #include "display/dib_surface.h"
 #include "picture/picture.h"
@@ -122,7 +123,7 @@ TEST(Closing, PaintAndFitWithoutASurfaceDoNothingHarmful)
             GetWindowRect(window, &outerBefore);
             MoveWindow(window, outerBefore.left, outerBefore.top, 300, 300, TRUE);
             GetWindowRect(window, &outerBefore);
-            SendMessageA(window, WM_USER, 0, 0);
+            SendMessageA(window, kFitMessage, 0, 0);
             GetWindowRect(window, &outerAfter);
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
@@ -154,7 +155,7 @@ TEST(Closing, ReleasedSurfaceIsNeverReachedAgain)
             EXPECT_EQ(1, ReleaseSurface(window));
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
-            SendMessageA(window, WM_USER, 0, 0);
+            SendMessageA(window, kFitMessage, 0, 0);
             after = ClientImage();
         }),
         HeadlessCloseBox(),

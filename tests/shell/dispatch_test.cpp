@@ -2,6 +2,7 @@
 // handler, with what result, and what is left to DefWindowProcA.
 #include "program_run.h"
 
+#include "app/main_window.h"
 #include "display/dib_surface.h"
 #include "picture/picture.h"
 #include "testing.h"
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"DoubleClickMessageGoesToDefault", WM_LBUTTONDBLCLK, MK_LBUTTON, kPaintedPoint, true,
                      Effect::Nothing},
         DispatchCase{"MouseMoveGoesToDefault", WM_MOUSEMOVE, MK_LBUTTON, kOtherPoint, true, Effect::Nothing},
-        DispatchCase{"FitMessageFits", WM_USER, 0, 0, false, Effect::Fitted}),
+        DispatchCase{"FitMessageFits", kFitMessage, 0, 0, false, Effect::Fitted}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,7 @@ const ResourceIconGroup* ResourceIconGroupNumber(WORD id)
 
 }  // namespace
 
-TEST(ProgramStart, RegistersTheClassAsTabled)
+TEST(ProgramStart, RegistersTheClassWithIconMenuCursorAndNoBackground)
 {
     WNDCLASSA windowClass = {};
     const int exitCode = RunProgram({
