@@ -1,0 +1,476 @@
+#include "files/picture_format.h"
+
+#include "file_test_support.h"
+#include "files/picture_file.h"
+#include "headless.h"
+#include "picture/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+
+// Counts every allocation through operator new, so a test can see that the
+// reader and the writer make none. The replacements stay out of line: where
+// the compiler sees free() meet a new-expression it warns of a mismatch that
+// is not there.
+static size_t g_allocations = 0;
+
+__attribute__((noinline)) void* operator new(size_t size)
+{
+    ++g_allocations;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+__attribute__((noinline)) void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace {
+
+const std::string kSignature("PXMA\r\n\x1A\n", 8);
+
+std::string Entries(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += std::string{char(i + 1), char(3 * i), char(255 - i), char(i & 1)};
+    return bytes;
+}
+
+std::string Cells(size_t size = 256)
+{
+    std::string bytes;
+    for (size_t i = 0; i < size; ++i)
+        bytes.push_back(char(i * 7 + 3));
+    return bytes;
+}
+
+// A file made of its parts, each a good one until a case replaces it.
+struct FileParts {
+    std::string signature = kSignature;
+    std::string header = ChunkBytes("IHDR", HeaderData());
+    std::string palette = ChunkBytes("PLTE", Entries(3));
+    std::string cells = ChunkBytes("IDAT", Cells());
+    std::string end = ChunkBytes("IEND", "");
+    std::string after;
+
+    std::string Bytes() const { return signature + header + palette + cells + end + after; }
+};
+
+std::string Build(const std::function<void(FileParts*)>& change)
+{
+    FileParts parts;
+    change(&parts);
+    return parts.Bytes();
+}
+
+std::string WithFlippedBit(std::string bytes, size_t at)
+{
+    bytes[at] = char(bytes[at] ^ 0x10);
+    return bytes;
+}
+
+// What a reader made of a whole input.
+struct Outcome {
+    PictureReadStatus status;
+    size_t used;
+    PictureData picture;
+};
+
+// Feeds `bytes` in pieces that end at each of `cuts` (ascending), then the rest.
+Outcome FeedInPieces(const std::string& bytes, const std::vector<size_t>& cuts)
+{
+    Outcome outcome;
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    size_t from = 0;
+    outcome.used = 0;
+    std::vector<size_t> ends = cuts;
+    ends.push_back(bytes.size());
+    for (size_t to : ends) {
+        size_t used = 0;
+        PictureReaderFeed(&reader, bytes.data() + from, to - from, &used);
+        outcome.used += used;
+        from = to;
+    }
+    outcome.status = reader.status;
+    outcome.picture = reader.picture;
+    return outcome;
+}
+
+Outcome FeedWhole(const std::string& bytes)
+{
+    return FeedInPieces(bytes, {});
+}
+
+Outcome FeedByteByByte(const std::string& bytes)
+{
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < bytes.size(); ++i)
+        cuts.push_back(i);
+    return FeedInPieces(bytes, cuts);
+}
+
+// Reads as a file reader does: never more than the reader wants, until it
+// wants nothing or the input ends. Every byte asked for must be taken.
+Outcome FeedAsWanted(const std::string& bytes)
+{
+    Outcome outcome;
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    size_t at = 0;
+    while (size_t wants = PictureReaderWants(&reader)) {
+        const size_t ask = std::min(wants, bytes.size() - at);
+        if (ask == 0)
+            break;
+        size_t used = 0;
+        PictureReaderFeed(&reader, bytes.data() + at, ask, &used);
+        EXPECT_EQ(ask, used) << "at byte " << at;
+        at += used;
+    }
+    outcome.status = reader.status;
+    outcome.used = at;
+    outcome.picture = reader.picture;
+    return outcome;
+}
+
+// Equal verdicts, equal consumption, and for a complete picture every byte
+// of it equal.
+void ExpectSameOutcome(const Outcome& expected, const Outcome& actual, const std::string& how)
+{
+    SCOPED_TRACE(how);
+    EXPECT_EQ(expected.status, actual.status);
+    EXPECT_EQ(expected.used, actual.used);
+    if (expected.status == kPictureComplete && actual.status == kPictureComplete) {
+        EXPECT_EQ(0, std::memcmp(&expected.picture, &actual.picture, sizeof expected.picture));
+    }
+}
+
+struct FormatCase {
+    const char* name;
+    std::string bytes;
+    PictureReadStatus status;
+    int paletteCount;   // when complete
+    size_t pictureEnd;  // bytes up to the end of IEND, when complete
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+FormatCase Accepted(const char* name, const std::string& bytes, int count, size_t after = 0)
+{
+    return FormatCase{name, bytes, kPictureComplete, count, bytes.size() - after};
+}
+
+FormatCase Refused(const char* name, const std::string& bytes)
+{
+    return FormatCase{name, bytes, kPictureRefused, 0, 0};
+}
+
+FormatCase Unfinished(const char* name, const std::string& bytes)
+{
+    return FormatCase{name, bytes, kPictureNeedMore, 0, 0};
+}
+
+const std::string kGood = FileParts().Bytes();
+// Offsets in kGood: the palette chunk starts at 33, the cell chunk at 57.
+constexpr size_t kPaletteAt = 33;
+constexpr size_t kCellsAt = kPaletteAt + 12 + 12;
+
+std::vector<FormatCase> Cases()
+{
+    return {
+        Accepted("Good", kGood, 3),
+        Accepted("HeaderOfOtherValues",
+                 Build([](FileParts* p) { p->header = ChunkBytes("IHDR", BigEndian32(32) + BigEndian32(8) + "xyzzy"); }), 3),
+        Accepted("HeaderOfOtherLength", Build([](FileParts* p) { p->header = ChunkBytes("IHDR", "x"); }), 3),
+        Accepted("EmptyHeader", Build([](FileParts* p) { p->header = ChunkBytes("IHDR", ""); }), 3),
+        Accepted("EndCarryingData", Build([](FileParts* p) { p->end = ChunkBytes("IEND", "trailing data"); }), 3),
+        Accepted("BytesAfterTheEnd", Build([](FileParts* p) { p->after = "garbage"; }), 3, 7),
+        Accepted("PaletteOfSixBytes", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(1) + "ab"); }), 1),
+        Accepted("PaletteOfThreeBytes", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", "abc"); }), 0),
+        Accepted("EmptyPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", ""); }), 0),
+        Accepted("FullPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(256)); }), 256),
+        Accepted("FullPaletteAndThreeBytes",
+                 Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(255) + "abc"); }), 255),
+        Accepted("MoreCellBytesThanCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells(300)); }), 3),
+        Refused("PngSignature", "\x89PNG" + kGood.substr(4)),
+        Refused("SecondSignatureHalfWrong", Build([](FileParts* p) { p->signature[7] = '\r'; })),
+        Refused("LowerCaseType", Build([](FileParts* p) { p->header = ChunkBytes("ihdr", HeaderData()); })),
+        Refused("UnknownChunk", Build([](FileParts* p) { p->header += ChunkBytes("tEXt", "note"); })),
+        Refused("ChunksReordered", Build([](FileParts* p) { std::swap(p->palette, p->cells); })),
+        Refused("EndOfAnotherType", Build([](FileParts* p) { p->end = ChunkBytes("IEN?", ""); })),
+        Refused("ShortCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells(255)); })),
+        Refused("NoCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", ""); })),
+        Refused("LongPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(256) + "x"); })),
+        Refused("HeaderCrcWrong", WithFlippedBit(kGood, 8 + 8 + 13)),
+        Refused("PaletteDataWrong", WithFlippedBit(kGood, kPaletteAt + 9)),
+        Refused("CellCrcWrong", WithFlippedBit(kGood, kCellsAt + 8 + 256 + 3)),
+        Refused("EndCrcWrong", WithFlippedBit(kGood, kGood.size() - 1)),
+        Refused("HugeLength", kGood.substr(0, kPaletteAt) + BigEndian32(0xFFFFFFFFu) + kGood.substr(kPaletteAt + 4)),
+        Unfinished("Empty", ""),
+        Unfinished("SignatureOnly", kSignature),
+        Unfinished("EndMissing", Build([](FileParts* p) { p->end.clear(); })),
+        Unfinished("LastByteMissing", kGood.substr(0, kGood.size() - 1)),
+        Refused("PaletteLengthBeyondTheFile",
+                kGood.substr(0, kPaletteAt) + BigEndian32(100000) + kGood.substr(kPaletteAt + 4)),
+        Unfinished("HeaderLengthBeyondTheFile", kGood.substr(0, 8) + BigEndian32(100000) + kGood.substr(12)),
+    };
+}
+
+class PictureReaderCases : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PictureReaderCases, FedWholeGivesTheVerdict)
+{
+    const FormatCase& c = GetParam();
+    const Outcome whole = FeedWhole(c.bytes);
+    EXPECT_EQ(c.status, whole.status);
+    if (c.status != kPictureComplete)
+        return;
+    EXPECT_EQ(c.pictureEnd, whole.used);
+    EXPECT_EQ(c.paletteCount, whole.picture.paletteCount);
+    const std::string cells = Cells();
+    EXPECT_EQ(0, std::memcmp(cells.data(), whole.picture.cells, 256));
+}
+
+TEST_P(PictureReaderCases, AnySplitGivesTheSameOutcome)
+{
+    const std::string& bytes = GetParam().bytes;
+    const Outcome whole = FeedWhole(bytes);
+    ExpectSameOutcome(whole, FeedByteByByte(bytes), "byte by byte");
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        ExpectSameOutcome(whole, FeedInPieces(bytes, {cut}), "split at " + std::to_string(cut));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST_P(PictureReaderCases, ReadingWhatItWantsStopsWhereItDecides)
+{
+    const std::string& bytes = GetParam().bytes;
+    ExpectSameOutcome(FeedWhole(bytes), FeedAsWanted(bytes), "as wanted");
+}
+
+// The handle-based open and the reader take and refuse the same files, and
+// an accepted file gives the same picture.
+TEST_P(PictureReaderCases, AgreesWithOpeningTheFile)
+{
+    const FormatCase& c = GetParam();
+    TempFolder folder;
+    WriteBytes(folder / "picture.s", c.bytes);
+    SetDistinctPictureState();
+    const size_t boxes = HeadlessBoxes().size();
+    LoadPicture(nullptr, (folder / "picture.s").c_str());
+
+    const Outcome read = FeedWhole(c.bytes);
+    const bool opened = HeadlessBoxes().size() == boxes;
+    EXPECT_EQ(opened, read.status == kPictureComplete);
+    if (!opened || read.status != kPictureComplete)
+        return;
+    EXPECT_EQ(g_paletteCount, read.picture.paletteCount);
+    EXPECT_EQ(0, std::memcmp(g_palette, read.picture.palette, 4 * size_t(read.picture.paletteCount)));
+    EXPECT_EQ(0, std::memcmp(g_cells, read.picture.cells, sizeof g_cells));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PictureReaderCases, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+TEST(PictureReader, EveryTruncationNeedsMoreAndEveryBitFlipIsRefused)
+{
+    for (size_t size = 0; size < kGood.size(); ++size)
+        ASSERT_EQ(kPictureNeedMore, FeedWhole(kGood.substr(0, size)).status) << "cut to " << size;
+    for (size_t byte = 0; byte < kGood.size(); ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = kGood;
+            flipped[byte] = char(flipped[byte] ^ (1 << bit));
+            // A flip in a length may make the chunk run past the file.
+            ASSERT_NE(kPictureComplete, FeedWhole(flipped).status) << "byte " << byte << " bit " << bit;
+        }
+    }
+}
+
+TEST(PictureReader, TakesTheLongestChunkAndRefusesOneByteMore)
+{
+    const std::string longest = Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells() + std::string(kMaxChunkLength - 256, 'x')); });
+    const Outcome whole = FeedWhole(longest);
+    EXPECT_EQ(kPictureComplete, whole.status);
+    ExpectSameOutcome(whole, FeedAsWanted(longest), "as wanted");
+
+    // Refused from the length alone: nothing of the data is asked for.
+    const std::string tooLong = kGood.substr(0, kCellsAt) + BigEndian32(kMaxChunkLength + 1) + "IDAT";
+    const Outcome refused = FeedAsWanted(tooLong);
+    EXPECT_EQ(kPictureRefused, refused.status);
+    EXPECT_EQ(tooLong.size(), refused.used);
+}
+
+TEST(PictureReader, TakesNothingAfterItHasDecided)
+{
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    const std::string bytes = kGood + "more";
+    size_t used = 0;
+    EXPECT_EQ(kPictureComplete, PictureReaderFeed(&reader, bytes.data(), bytes.size(), &used));
+    EXPECT_EQ(kGood.size(), used);
+    EXPECT_EQ(0u, PictureReaderWants(&reader));
+    const PictureData before = reader.picture;
+    EXPECT_EQ(kPictureComplete, PictureReaderFeed(&reader, kGood.data(), kGood.size(), &used));
+    EXPECT_EQ(0u, used);
+    EXPECT_EQ(0, std::memcmp(&before, &reader.picture, sizeof before));
+
+    PictureReaderStart(&reader);
+    EXPECT_EQ(kPictureRefused, PictureReaderFeed(&reader, "PXMB\r\n\x1A\n" "PXMA", 12, &used));
+    EXPECT_EQ(8u, used);
+    EXPECT_EQ(0u, PictureReaderWants(&reader));
+}
+
+// A source that never ends, such as a pipe, is read only as far as the
+// chunk limits allow before the reader decides.
+TEST(PictureReader, AnEndlessSourceIsBoundedByTheChunkLimits)
+{
+    const size_t bound = kSignatureSize + 4 * (12 + size_t(kMaxChunkLength));
+    const std::string longEnd = kGood.substr(0, kGood.size() - 12) + BigEndian32(kMaxChunkLength) + "IEND";
+    const struct {
+        const char* name;
+        std::string prefix;
+        char filler;
+    } sources[] = {
+        {"Zeros", "", '\0'},
+        {"ZerosAfterTheSignature", kSignature, '\0'},
+        {"AnEndOfTheLongestLength", longEnd, 'z'},
+    };
+    for (const auto& source : sources) {
+        PictureReader reader;
+        PictureReaderStart(&reader);
+        std::string piece;
+        size_t read = 0;
+        while (size_t wants = PictureReaderWants(&reader)) {
+            piece.assign(wants, source.filler);
+            if (read < source.prefix.size()) {
+                const size_t fromPrefix = std::min(wants, source.prefix.size() - read);
+                piece.replace(0, fromPrefix, source.prefix, read, fromPrefix);
+            }
+            size_t used = 0;
+            PictureReaderFeed(&reader, piece.data(), piece.size(), &used);
+            read += used;
+            ASSERT_LE(read, bound) << source.name;
+        }
+        EXPECT_EQ(kPictureRefused, reader.status) << source.name;
+    }
+}
+
+TEST(PictureReader, AllocatesNothing)
+{
+    const size_t before = g_allocations;
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    for (char byte : kGood)
+        PictureReaderFeed(&reader, &byte, 1, nullptr);
+    unsigned char out[kMaxPictureFileSize];
+    const size_t size = EncodePicture(reader.picture.palette, reader.picture.paletteCount, reader.picture.cells, out);
+    const size_t after = g_allocations;
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(kPictureComplete, reader.status);
+    EXPECT_EQ(kGood.size(), size);
+}
+
+std::string Encoded(const void* palette, int count, const unsigned char* cells)
+{
+    unsigned char out[kMaxPictureFileSize];
+    const size_t size = EncodePicture(palette, count, cells, out);
+    return std::string(reinterpret_cast<const char*>(out), size);
+}
+
+TEST(EncodePicture, StartUpStateGivesTheKnownBytes)
+{
+    const unsigned char palette[] = {0x00, 0x00, 0x00, 0x00, 0xFF, 0xD3, 0x82, 0x00, 0xEA, 0x1E, 0x1A, 0x00,
+                                     0xA3, 0x7F, 0x00, 0x00, 0xFF, 0xBE, 0x42, 0x00, 0xFF, 0xFF, 0xFF, 0x00};
+    const unsigned char cells[256] = {};
+    const std::string file = Encoded(palette, 6, cells);
+    ASSERT_EQ(349u, file.size());
+    EXPECT_EQ(kSignature + ChunkBytes("IHDR", HeaderData())
+                  + ChunkBytes("PLTE", std::string(reinterpret_cast<const char*>(palette), sizeof palette))
+                  + ChunkBytes("IDAT", std::string(256, '\0')) + ChunkBytes("IEND", ""),
+              file);
+    EXPECT_EQ(std::string("\x28\x2D\x0F\x53", 4), file.substr(29, 4));
+    EXPECT_EQ(std::string("\x4B\x28\x5E\x9B", 4), file.substr(33 + 8 + 24, 4));
+    EXPECT_EQ(std::string("\x22\xC1\x17\xC2", 4), file.substr(69 + 8 + 256, 4));
+    EXPECT_EQ(std::string("\x00\x00\x00\x00IEND\xAE\x42\x60\x82", 12), file.substr(337));
+}
+
+class EncodePictureCounts : public ::testing::TestWithParam<int> {};
+
+TEST_P(EncodePictureCounts, LaysOutTheFileAndReadsBackEqual)
+{
+    const int count = GetParam();
+    const std::string entries = Entries(count);
+    const std::string cells = Cells();
+    const auto* cellBytes = reinterpret_cast<const unsigned char*>(cells.data());
+    const std::string file = Encoded(entries.data(), count, cellBytes);
+    EXPECT_EQ(PictureFileSize(count), file.size());
+    EXPECT_EQ(kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", entries) + ChunkBytes("IDAT", cells)
+                  + ChunkBytes("IEND", ""),
+              file);
+
+    const Outcome read = FeedWhole(file);
+    ASSERT_EQ(kPictureComplete, read.status);
+    EXPECT_EQ(count, read.picture.paletteCount);
+    EXPECT_EQ(entries, std::string(reinterpret_cast<const char*>(read.picture.palette), entries.size()));
+    EXPECT_EQ(cells, std::string(reinterpret_cast<const char*>(read.picture.cells), 256));
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteSizes, EncodePictureCounts, ::testing::Values(0, 1, 6, 255, 256));
+
+TEST(EncodePicture, RefusesACountOutsideThePalette)
+{
+    unsigned char palette[4 * 257] = {};
+    const unsigned char cells[256] = {};
+    unsigned char out[kMaxPictureFileSize];
+    EXPECT_EQ(0u, EncodePicture(palette, -1, cells, out));
+    EXPECT_EQ(0u, EncodePicture(palette, 257, cells, out));
+    EXPECT_EQ(PictureFileSize(0), EncodePicture(nullptr, 0, cells, out));
+}
+
+TEST(PictureChunkCrc, CoversTheTypeAndTheDataOnly)
+{
+    EXPECT_EQ(0xAE426082u, PictureChunkCrc(PictureChunkType("IEND"), nullptr, 0));
+    EXPECT_EQ(0x4BA88955u, PictureChunkCrc(PictureChunkType("PLTE"), nullptr, 0));
+    const char data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    unsigned char stored[4];
+    WriteBigEndian32(PictureChunkCrc(PictureChunkType("PLTE"), data, 6), stored);
+    EXPECT_EQ(ChunkBytes("PLTE", std::string(data, 6)).substr(14, 4), std::string(reinterpret_cast<char*>(stored), 4));
+}
+
+TEST(PictureChunkType, KeepsTheLettersInFileOrder)
+{
+    const uint32_t type = PictureChunkType("IHDR");
+    EXPECT_EQ(0, std::memcmp(&type, "IHDR", 4));
+    EXPECT_NE(PictureChunkType("IHDR"), PictureChunkType("ihdr"));
+}
+
+TEST(BigEndian32, MostSignificantByteFirst)
+{
+    const unsigned char bytes[4] = {0x00, 0x00, 0x01, 0x00};
+    EXPECT_EQ(256u, ReadBigEndian32(bytes));
+    unsigned char written[4];
+    WriteBigEndian32(0x12345678u, written);
+    EXPECT_EQ(0x12, written[0]);
+    EXPECT_EQ(0x78, written[3]);
+    EXPECT_EQ(0x12345678u, ReadBigEndian32(written));
+}
+
+}  // namespace
