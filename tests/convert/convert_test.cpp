@@ -1,0 +1,607 @@
+// pixmora-convert as a user runs it: the real program on files in a folder
+// of the test's own, its exit status, its one line of complaint, and what it
+// leaves in the folder. Reference pictures come from the editor's own Save,
+// run on the headless backend.
+#include "file_test_support.h"
+#include "headless.h"
+#include "picture/palettes.h"
+#include "picture/picture.h"
+#include "png_files.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kSave = 40011;
+
+// A picture: its palette (as many entries as it has) and its 256 cells.
+struct Picture {
+    std::vector<COLORREF> palette;
+    std::vector<unsigned char> cells;
+};
+
+std::string FileOf(const Picture& picture)
+{
+    return PictureFileBytes(picture.palette.data(), int(picture.palette.size()), picture.cells.data());
+}
+
+// The bytes the editor's File > Save writes for the picture: the real
+// WinMain, the picture put into its state, the Save command.
+std::string EditorSave(const Picture& picture)
+{
+    TempFolder folder;
+    CurrentDirectoryScope inFolder(folder.path());
+    std::string saved;
+    HeadlessSetScript({
+        HeadlessCall([&] {
+            g_paletteCount = int(picture.palette.size());
+            std::copy(picture.palette.begin(), picture.palette.end(), g_palette);
+            std::copy(picture.cells.begin(), picture.cells.end(), g_cells);
+        }),
+        HeadlessCommand(kSave),
+        HeadlessCall([&] { saved = ReadBytes(folder / "test.s"); }),
+        HeadlessCloseBox(),
+    });
+    static char commandLine[] = "";
+    WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, commandLine, SW_SHOWNORMAL);
+    return saved;
+}
+
+ProcessResult Convert(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {PIXMORA_CONVERT};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProcess(argv);
+}
+
+std::vector<COLORREF> CountingPalette(int count)
+{
+    std::vector<COLORREF> palette;
+    for (int i = 0; i < count; ++i)
+        palette.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
+    return palette;
+}
+
+std::vector<unsigned char> CellsModulo(int count)
+{
+    std::vector<unsigned char> cells(256);
+    for (int i = 0; i < 256; ++i)
+        cells[i] = static_cast<unsigned char>(count ? i % count : i);
+    return cells;
+}
+
+Picture StartUpPicture()
+{
+    ApplyPalettePreset(2);
+    return Picture{std::vector<COLORREF>(g_palette, g_palette + g_paletteCount), std::vector<unsigned char>(256, 0)};
+}
+
+// The picture a PNG of `picture` comes back as: top bytes dropped, and one
+// black entry more for the cells the palette does not reach.
+Picture AsPngKeepsIt(const Picture& picture)
+{
+    Picture kept = picture;
+    const int count = int(picture.palette.size());
+    for (COLORREF& entry : kept.palette)
+        entry &= 0x00FFFFFF;
+    bool beyond = count == 0;
+    for (unsigned char& cell : kept.cells) {
+        if (cell >= count) {
+            cell = static_cast<unsigned char>(count);
+            beyond = true;
+        }
+    }
+    if (beyond)
+        kept.palette.push_back(RGB(0, 0, 0));
+    return kept;
+}
+
+struct PictureCase {
+    const char* name;
+    Picture (*make)();
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const PictureCase kPictures[] = {
+    {"StartUp", StartUpPicture},
+    {"AllEntries", [] { return Picture{CountingPalette(256), CellsModulo(256)}; }},
+    {"CellsBeyondTheCount", [] { return Picture{CountingPalette(4), CellsModulo(9)}; }},
+    {"NoEntries", [] { return Picture{{}, CellsModulo(0)}; }},
+    {"TopBytes", [] { return Picture{{0x12000000 | RGB(1, 2, 3), 0xFF000000 | RGB(200, 100, 50)}, CellsModulo(2)}; }},
+};
+
+class ConvertPictures : public ::testing::TestWithParam<PictureCase> {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
+{
+    const Picture picture = GetParam().make();
+    const Picture expected = AsPngKeepsIt(picture);
+    WriteBytes(m_folder / "in.s", FileOf(picture));
+
+    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
+    EXPECT_EQ("", run.err);
+    ASSERT_TRUE(run.exited);
+    ASSERT_EQ(0, run.status);
+
+    const PngContents png = ReadPng(ReadBytes(m_folder / "out.png"));
+    ASSERT_TRUE(png.read);
+    EXPECT_EQ(16, png.width);
+    EXPECT_EQ(16, png.height);
+    EXPECT_EQ(PNG_COLOR_TYPE_PALETTE, png.colorType);
+    EXPECT_FALSE(png.hasTransparency);
+    std::vector<uint8_t> palette;
+    for (COLORREF entry : expected.palette)
+        palette.insert(palette.end(), {GetRValue(entry), GetGValue(entry), GetBValue(entry)});
+    EXPECT_EQ(palette, png.palette);
+    EXPECT_EQ(std::vector<uint8_t>(expected.cells.begin(), expected.cells.end()), png.pixels);
+}
+
+TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
+{
+    const Picture expected = AsPngKeepsIt(GetParam().make());
+    WriteBytes(m_folder / "in.s", FileOf(GetParam().make()));
+
+    const ProcessResult run = Convert({"--scale", "3", m_folder / "in.s", m_folder / "big.PNG"});
+    ASSERT_EQ(0, run.status) << run.err;
+    const PngContents png = ReadPng(ReadBytes(m_folder / "big.PNG"));
+    ASSERT_TRUE(png.read);
+    ASSERT_EQ(48, png.width);
+    ASSERT_EQ(48, png.height);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            ASSERT_EQ(expected.cells[16 * (y / 3) + x / 3], png.pixels[48 * y + x]) << "pixel " << x << ", " << y;
+        }
+    }
+}
+
+TEST_P(ConvertPictures, PngComesBackAsTheEditorsSave)
+{
+    const Picture picture = GetParam().make();
+    WriteBytes(m_folder / "in.s", FileOf(picture));
+    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "out.png"}).status);
+
+    const ProcessResult run = Convert({m_folder / "out.png", m_folder / "back.S"});
+    EXPECT_EQ("", run.err);
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(EditorSave(AsPngKeepsIt(picture)), ReadBytes(m_folder / "back.S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ConvertPictures, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// Every picture PNG can hold exactly comes back byte for byte.
+class RoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoundTrip, PictureToPngAndBackGivesTheSameBytes)
+{
+    TempFolder folder;
+    const std::string original = FileOf(Picture{CountingPalette(GetParam()), CellsModulo(GetParam())});
+    WriteBytes(folder / "in.s", original);
+    ASSERT_EQ(0, Convert({folder / "in.s", folder / "mid.png"}).status);
+    ASSERT_EQ(0, Convert({folder / "mid.png", folder / "out.s"}).status);
+    EXPECT_EQ(original, ReadBytes(folder / "out.s"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteSizes, RoundTrip, ::testing::Values(1, 2, 7, 16, 128, 255, 256));
+
+// PNG files of every colour type, and the picture each must become.
+struct PngCase {
+    const char* name;
+    PngSpec (*make)();
+    Picture expected;
+};
+
+void PrintTo(const PngCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Five colours; cell i has colour i % 5, so colours first appear in order.
+const COLORREF kFive[5] = {RGB(10, 20, 30), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(250, 250, 250)};
+
+PngSpec RgbOfFive(int colorType, int bitDepth)
+{
+    PngSpec spec;
+    spec.colorType = colorType;
+    spec.bitDepth = bitDepth;
+    const uint16_t scale = bitDepth == 16 ? 257 : 1;
+    for (int i = 0; i < 256; ++i) {
+        const COLORREF c = kFive[i % 5];
+        spec.samples.insert(spec.samples.end(), {uint16_t(GetRValue(c) * scale), uint16_t(GetGValue(c) * scale),
+                                                 uint16_t(GetBValue(c) * scale)});
+        if (colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+            spec.samples.push_back(uint16_t(255 * scale));
+    }
+    return spec;
+}
+
+Picture FivePicture()
+{
+    return Picture{std::vector<COLORREF>(kFive, kFive + 5), CellsModulo(5)};
+}
+
+// Grey levels 0, 1/3, 2/3 and full at `bitDepth`, cell i at level i % 4.
+PngSpec GreyLevels(int colorType, int bitDepth)
+{
+    PngSpec spec;
+    spec.colorType = colorType;
+    spec.bitDepth = bitDepth;
+    const int top = (1 << bitDepth) - 1;
+    const int levels = bitDepth == 1 ? 2 : 4;
+    for (int i = 0; i < 256; ++i) {
+        spec.samples.push_back(uint16_t(top * (i % levels) / (levels - 1)));
+        if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            spec.samples.push_back(uint16_t(top));
+    }
+    return spec;
+}
+
+Picture GreyPicture(int levels)
+{
+    Picture picture{{}, CellsModulo(levels)};
+    for (int level = 0; level < levels; ++level) {
+        const int v = 255 * level / (levels - 1);
+        picture.palette.push_back(RGB(v, v, v));
+    }
+    return picture;
+}
+
+// An indexed PNG whose palette is not in the order its cells first use it,
+// with an entry no cell uses: both are kept as they are.
+PngSpec Indexed(int bitDepth)
+{
+    PngSpec spec;
+    spec.colorType = PNG_COLOR_TYPE_PALETTE;
+    spec.bitDepth = bitDepth;
+    spec.palette = {9, 9, 9, 200, 0, 0, 0, 200, 0, 1, 2, 3};
+    spec.paletteAlpha = {255, 255, 255};
+    for (int i = 0; i < 256; ++i)
+        spec.samples.push_back(uint16_t(2 - i % 3));
+    return spec;
+}
+
+Picture IndexedPicture()
+{
+    Picture picture{{RGB(9, 9, 9), RGB(200, 0, 0), RGB(0, 200, 0), RGB(1, 2, 3)}, {}};
+    for (int i = 0; i < 256; ++i)
+        picture.cells.push_back(static_cast<unsigned char>(2 - i % 3));
+    return picture;
+}
+
+const PngCase kPngs[] = {
+    {"Rgb8", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB, 8); }, FivePicture()},
+    {"Rgb16", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB, 16); }, FivePicture()},
+    {"Rgba8", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 8); }, FivePicture()},
+    {"Rgba16", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 16); }, FivePicture()},
+    {"Interlaced", [] { PngSpec s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.interlaced = true; return s; }, FivePicture()},
+    {"RgbTransparentColourUnused",
+     [] { PngSpec s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.transparentColour = {7, 7, 7}; return s; }, FivePicture()},
+    {"Grey1", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 1); }, GreyPicture(2)},
+    {"Grey2", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 2); }, GreyPicture(4)},
+    {"Grey8", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 8); }, GreyPicture(4)},
+    {"Grey16", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 16); }, GreyPicture(4)},
+    {"GreyAlpha8", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY_ALPHA, 8); }, GreyPicture(4)},
+    {"GreyAlpha16", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY_ALPHA, 16); }, GreyPicture(4)},
+    {"Indexed2", [] { return Indexed(2); }, IndexedPicture()},
+    {"Indexed4", [] { return Indexed(4); }, IndexedPicture()},
+    {"Indexed8", [] { return Indexed(8); }, IndexedPicture()},
+};
+
+class ConvertPngs : public ::testing::TestWithParam<PngCase> {};
+
+// The colour-space chunks, contradicting each other and with a profile that
+// is not one: a picture's colours are its bytes, whatever they say.
+std::string ColourSpaceChunks()
+{
+    return ChunkBytes("gAMA", BigEndian32(220000)) + ChunkBytes("cHRM", std::string(32, '\x01'))
+        + ChunkBytes("sRGB", std::string(1, '\0')) + ChunkBytes("iCCP", std::string("nonsense\0\0", 10) + "not zlib");
+}
+
+TEST(ConvertPng, IgnoresColourSpaceChunks)
+{
+    TempFolder folder;
+    WriteBytes(folder / "in.png", WithChunksAfterHeader(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), ColourSpaceChunks()));
+    const ProcessResult run = Convert({folder / "in.png", folder / "out.s"});
+    EXPECT_EQ("", run.err);
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(EditorSave(FivePicture()), ReadBytes(folder / "out.s"));
+}
+
+TEST_P(ConvertPngs, GiveTheEditorsSaveOfThePicture)
+{
+    TempFolder folder;
+    const std::string png = MakePng(GetParam().make());
+    ASSERT_FALSE(png.empty());
+    WriteBytes(folder / "in.png", png);
+
+    const ProcessResult run = Convert({folder / "in.png", folder / "out.s"});
+    EXPECT_EQ("", run.err);
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(EditorSave(GetParam().expected), ReadBytes(folder / "out.s"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourTypes, ConvertPngs, ::testing::ValuesIn(kPngs),
+                         [](const ::testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+
+// Inputs and outputs the converter refuses: one line naming the file and
+// why, status 1, and nothing new in the folder.
+struct Refusal {
+    const char* name;
+    std::string input;  // written to in.s or in.png as named below; empty: no file
+    const char* inputName;
+    const char* outputName;
+    const char* blamed;  // "in" or "out": which file the line names
+    const char* reason;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string Truncated(const std::string& bytes, size_t size)
+{
+    return bytes.substr(0, size);
+}
+
+std::string WithByteFlipped(std::string bytes, size_t at)
+{
+    bytes[at] = char(bytes[at] ^ 0x40);
+    return bytes;
+}
+
+PngSpec Rgba(uint16_t alphaOfCell100)
+{
+    PngSpec spec = RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    spec.samples[4 * 100 + 3] = alphaOfCell100;
+    return spec;
+}
+
+PngSpec WrongSize(int width, int height)
+{
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colorType = PNG_COLOR_TYPE_GRAY;
+    spec.samples.assign(size_t(width * height), 100);
+    return spec;
+}
+
+const std::string kGood = FileOf(Picture{CountingPalette(3), CellsModulo(3)});
+
+const Refusal kRefusals[] = {
+    {"EmptyFile", std::string(), "in.s", "out.png", "in", "not a Pixmora picture or a PNG file"},
+    {"TextFile", "mov eax, 1\n", "x.s", "out.png", "in", "not a Pixmora picture or a PNG file"},
+    {"TruncatedPicture", Truncated(kGood, 200), "in.s", "out.png", "in", "damaged"},
+    {"PictureWithBadCrc", WithByteFlipped(kGood, 60), "in.s", "out.png", "in", "damaged"},
+    {"TruncatedPng", Truncated(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), 60), "in.png", "out.s", "in", "damaged"},
+    {"PngWithBadCrc", WithByteFlipped(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), 20), "in.png", "out.s", "in",
+     "damaged"},
+    {"PngIndexBeyondItsPalette",
+     [] {
+         PngSpec s = Indexed(8);
+         s.palette.resize(3 * 10);
+         s.samples[77] = 9;
+         return WithChunkReplaced(MakePng(s), "PLTE", ChunkBytes("PLTE", std::string(9, '\x40')));
+     }(),
+     "in.png", "out.s", "in", "damaged"},
+    {"PngTooWide", MakePng(WrongSize(17, 16)), "in.png", "out.s", "in", "wrong size"},
+    {"PngTooSmall", MakePng(WrongSize(8, 8)), "in.png", "out.s", "in", "wrong size"},
+    {"PixelNearlyOpaque", MakePng(Rgba(254)), "in.png", "out.s", "in", "a pixel is not fully opaque"},
+    {"PixelTransparent", MakePng(Rgba(0)), "in.png", "out.s", "in", "a pixel is not fully opaque"},
+    {"IndexedEntryTransparent", [] { PngSpec s = Indexed(4); s.paletteAlpha = {255, 128}; return MakePng(s); }(),
+     "in.png", "out.s", "in", "a pixel is not fully opaque"},
+    {"GreyTransparentColourUsed",
+     [] { PngSpec s = GreyLevels(PNG_COLOR_TYPE_GRAY, 8); s.transparentColour = {85}; return MakePng(s); }(),
+     "in.png", "out.s", "in", "a pixel is not fully opaque"},
+    {"MissingInput", std::string(), nullptr, "out.png", "in", "cannot read: No such file or directory"},
+    {"UnknownOutputType", kGood, "in.s", "out.bmp", "out", "unknown output type"},
+    {"OutputWithoutExtension", kGood, "in.s", "out", "out", "unknown output type"},
+    {"OutputFolderMissing", kGood, "in.s", "missing/out.png", "out", "cannot write: No such file or directory"},
+};
+
+class ConvertRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ConvertRefuses, WithOneLineAndNoFileLeft)
+{
+    TempFolder folder;
+    const Refusal& c = GetParam();
+    const std::string input = folder / (c.inputName ? c.inputName : "absent.s");
+    if (c.inputName)
+        WriteBytes(input, c.input);
+    const std::string output = folder / c.outputName;
+    const std::vector<std::string> before = FolderEntries(folder.path());
+
+    const ProcessResult run = Convert({input, output});
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(1, run.status);
+    const std::string blamed = std::strcmp(c.blamed, "in") == 0 ? input : output;
+    EXPECT_EQ(0u, run.err.find("pixmora-convert: " + blamed + ": " + c.reason)) << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(before, FolderEntries(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, ConvertRefuses, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info = {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class ConvertOutput : public ::testing::Test {
+protected:
+    void SetUp() override { WriteBytes(m_folder / "in.s", kGood); }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ConvertOutput, ReplacesAnOldFileAndKeepsItsPermissions)
+{
+    WriteBytes(m_folder / "out.s", std::string(5000, 'x'));
+    chmod((m_folder / "out.s").c_str(), 0640);
+    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "out.s"}).status);
+    EXPECT_EQ(kGood, ReadBytes(m_folder / "out.s"));
+    EXPECT_EQ(mode_t(0640), ModeOf(m_folder / "out.s"));
+    EXPECT_EQ((std::vector<std::string>{"in.s", "out.s"}), FolderEntries(m_folder.path()));
+}
+
+TEST_F(ConvertOutput, NewFileHasTheUsualPermissions)
+{
+    const mode_t previous = umask(027);
+    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
+    umask(previous);
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ(mode_t(0640), ModeOf(m_folder / "out.png"));
+}
+
+TEST_F(ConvertOutput, ReplacesWhatALinkPointsToAndKeepsTheLink)
+{
+    WriteBytes(m_folder / "real.s", "old");
+    ASSERT_EQ(0, symlink("real.s", (m_folder / "link.s").c_str()));
+    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "link.s"}).status);
+    struct stat info;
+    ASSERT_EQ(0, lstat((m_folder / "link.s").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(kGood, ReadBytes(m_folder / "real.s"));
+}
+
+TEST_F(ConvertOutput, SameFileInAndOutIsRewrittenWhole)
+{
+    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "in.s"}).status);
+    EXPECT_EQ(kGood, ReadBytes(m_folder / "in.s"));
+}
+
+// An old output stays as it was whenever the conversion fails, however it
+// fails, and no temporary file is left beside it.
+struct OutputFailure {
+    const char* name;
+    void (*prepare)(const TempFolder& folder);
+    const char* reason;
+};
+
+void PrintTo(const OutputFailure& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ConvertKeepsTheOldOutput : public ConvertOutput, public ::testing::WithParamInterface<OutputFailure> {};
+
+TEST_P(ConvertKeepsTheOldOutput, WhenTheConversionFails)
+{
+    const std::string old = "the last good picture";
+    WriteBytes(m_folder / "out.s", old);
+    GetParam().prepare(m_folder);
+    const std::vector<std::string> before = FolderEntries(m_folder.path());
+
+    // A file-size limit stops the write half-way; the signal it raises is
+    // ignored here so that the child sees a failed write instead.
+    struct rlimit previousLimit;
+    getrlimit(RLIMIT_FSIZE, &previousLimit);
+    const bool diskFull = std::strcmp(GetParam().name, "DiskFullHalfWay") == 0;
+    struct rlimit small = {100, previousLimit.rlim_max};
+    void (*previousHandler)(int) = SIG_DFL;
+    if (diskFull) {
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.s"});
+    if (diskFull) {
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        signal(SIGXFSZ, previousHandler);
+    }
+
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.err.find(GetParam().reason)) << run.err;
+    EXPECT_EQ(before, FolderEntries(m_folder.path()));
+    struct stat info;
+    ASSERT_EQ(0, lstat((m_folder / "out.s").c_str(), &info));
+    if (S_ISREG(info.st_mode)) {
+        EXPECT_EQ(old, ReadBytes(m_folder / "out.s"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ConvertKeepsTheOldOutput,
+    ::testing::Values(
+        OutputFailure{"DamagedInput", [](const TempFolder& f) { WriteBytes(f / "in.s", Truncated(kGood, 100)); },
+                      "damaged"},
+        OutputFailure{"ReadOnlyOutput", [](const TempFolder& f) { chmod((f / "out.s").c_str(), 0444); },
+                      "cannot write: Permission denied"},
+        OutputFailure{"FolderInTheWay",
+                      [](const TempFolder& f) {
+                          unlink((f / "out.s").c_str());
+                          mkdir((f / "out.s").c_str(), 0755);
+                      },
+                      "cannot write: Is a directory"},
+        OutputFailure{"DiskFullHalfWay",
+                      [](const TempFolder& f) {
+                          WriteBytes(f / "in.s", FileOf(Picture{CountingPalette(256), CellsModulo(256)}));
+                      },
+                      "cannot write: File too large"}),
+    [](const ::testing::TestParamInfo<OutputFailure>& info) { return info.param.name; });
+
+TEST(ConvertHelp, SaysHowToUseItAndWhatPngCannotHold)
+{
+    const ProcessResult run = Convert({"--help"});
+    ASSERT_EQ(0, run.status);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(0u, run.out.find("Usage: pixmora-convert [--scale N] INPUT OUTPUT\n"));
+    for (const char* said : {"--scale N", "1 to 64", ".png or .s", "top byte is dropped", "black", "fully opaque"})
+        EXPECT_NE(std::string::npos, run.out.find(said)) << said;
+}
+
+class ConvertCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
+{
+    TempFolder folder;
+    WriteBytes(folder / "in.s", kGood);
+    std::vector<std::string> arguments = GetParam();
+    for (std::string& a : arguments) {
+        if (a == "IN" || a == "OUT")
+            a = folder / (a == "IN" ? "in.s" : "out.png");
+    }
+    const ProcessResult run = Convert(arguments);
+    EXPECT_EQ(2, run.status);
+    EXPECT_NE(std::string::npos, run.err.find("pixmora-convert --help")) << run.err;
+    EXPECT_EQ((std::vector<std::string>{"in.s"}), FolderEntries(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConvertCommandLine,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"IN"},
+                      std::vector<std::string>{"IN", "OUT", "OUT"}, std::vector<std::string>{"--scale", "0", "IN", "OUT"},
+                      std::vector<std::string>{"--scale=65", "IN", "OUT"}, std::vector<std::string>{"--scale", "2x", "IN", "OUT"},
+                      std::vector<std::string>{"IN", "OUT", "--scale"}, std::vector<std::string>{"--colour", "IN", "OUT"}));
+
+TEST(ConvertScale, IsForPngOutputOnly)
+{
+    TempFolder folder;
+    WriteBytes(folder / "in.s", kGood);
+    const ProcessResult run = Convert({"--scale", "2", folder / "in.s", folder / "out.s"});
+    EXPECT_EQ(2, run.status);
+    EXPECT_NE(std::string::npos, run.err.find("--scale is for PNG output only")) << run.err;
+    EXPECT_FALSE(PathExists(folder / "out.s"));
+}
+
+}  // namespace
