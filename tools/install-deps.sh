@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libgtk-3-dev fonts-vlgothic
+  libgdk-pixbuf-2.0-dev shared-mime-info libgdk-pixbuf2.0-bin libglib2.0-bin groff-base
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
   xvfb xdotool imagemagick x11-apps openbox
