@@ -48,11 +48,13 @@ endif()
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${cache}")
 message(STATUS "Installed: ${cache}")
 message(NOTICE "
-gdk-pixbuf reads its modules from ${PIXMORA_PIXBUF_MODULEDIR} only. To show
-Pixmora pictures in programs started from a shell, use the cache installed
-beside the module (it names the system's loaders and this one):
+gdk-pixbuf reads its modules from ${PIXMORA_PIXBUF_MODULEDIR} only, and
+picks one by the file type. To show Pixmora pictures in programs started
+from a shell, use the cache installed beside the module (it names the
+system's loaders and this one) and the file type installed in this prefix:
 
     export GDK_PIXBUF_MODULE_FILE=${cache}
+    export XDG_DATA_DIRS=${CMAKE_INSTALL_PREFIX}/share:\${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 
 After the system's loaders change, make it again with
 
