@@ -3,7 +3,8 @@
 // core holds every Win32 semantic; a backend only makes top-level windows,
 // shows pixels, turns the user's actions into posted messages and runs the
 // dialog and message boxes. Exactly one backend is linked into a program:
-// platform/gtk into the editor, platform/headless into the tests.
+// platform/gtk into the editor, platform/headless into the tests and
+// platform/web into the web page.
 //
 // Text handed to a backend is the API's own code page 932 bytes; a backend
 // that shows it converts it with CoreAnsiToUtf8. Paths coming back from a
@@ -87,6 +88,12 @@ DWORD HostTickCount();
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8);
 // Runs a modal message box with an OK button; returns IDOK.
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// The program has finished the file at `pathUtf8`: it closed a handle that
+// made, emptied or wrote it, or moved a file there. Files that
+// GetTempFileNameA named are not reported until moved to another name. A
+// backend whose files are not the user's own disk keeps the file, or hands it
+// to the user, before returning.
+void HostFileFinished(const char* pathUtf8);
 
 // ---- What core offers a backend ----
 

@@ -43,6 +43,7 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
         CoreSetLastErrorFromErrno(errno, &path);
         return FALSE;
     }
+    CoreFileGone(path);
     return TRUE;
 }
 
@@ -89,6 +90,7 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         if (CoreFolderOf(from) != CoreFolderOf(to))
             SyncFolder(CoreFolderOf(from));
     }
+    CoreFileMoved(from, to);
     return TRUE;
 }
 
@@ -148,6 +150,7 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             close(fd);
+            CoreNoteTemporaryFile(path);
             std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
             return unique;
         }

@@ -34,4 +34,14 @@ bool CoreModeIsReadOnly(unsigned mode);
 // the last error is set.
 bool CoreFileIsHeld(const std::string& utf8);
 
+// What the program has finished writing, for HostFileFinished. A name that
+// GetTempFileNameA made stays the program's scratch, of which the backend is
+// not told, until the file is moved to another name or deleted.
+void CoreNoteTemporaryFile(const std::string& utf8);
+void CoreFileGone(const std::string& utf8);
+// A handle that created, emptied or wrote the file at `utf8` was closed.
+void CoreFileChanged(const std::string& utf8);
+// The file at `from` now lies at `to`, which is finished.
+void CoreFileMoved(const std::string& from, const std::string& to);
+
 #endif

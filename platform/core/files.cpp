@@ -21,6 +21,10 @@ namespace {
 struct OpenFile {
     int fd;
     DWORD access;  // GENERIC_READ and GENERIC_WRITE as asked for
+    std::string path;
+    // Whether the handle made, emptied or wrote the file: its close then
+    // finishes the file (CoreFileChanged).
+    bool changed;
 };
 
 // Live file handles. A handle is a key of this table, never a pointer, so a
@@ -148,7 +152,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
 
     const uintptr_t handle = g_nextHandle;
     g_nextHandle += 4;
-    g_openFiles[handle] = OpenFile{fd, dwDesiredAccess};
+    g_openFiles[handle] = OpenFile{fd, dwDesiredAccess, path, !existed || truncate};
     // Windows reports whether an "always" disposition found the file there.
     const bool always = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
     SetLastError(always && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -211,6 +215,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
             return FALSE;
         }
         done += DWORD(put);
+        file->changed = true;
     }
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = done;
@@ -234,13 +239,15 @@ BOOL WINAPI CloseHandle(HANDLE hObject)
     OpenFile* file = FindFile(hObject);
     if (!file)
         return FALSE;
-    const int fd = file->fd;
+    const OpenFile closing = *file;
     g_openFiles.erase(reinterpret_cast<uintptr_t>(hObject));
     // The descriptor is gone whatever close says; an error here is a write
     // that the file system could not finish.
-    if (close(fd) != 0 && errno != EINTR) {
+    if (close(closing.fd) != 0 && errno != EINTR) {
         SetLastError(errno == EIO ? ERROR_WRITE_FAULT : ERROR_DISK_FULL);
         return FALSE;
     }
+    if (closing.changed)
+        CoreFileChanged(closing.path);
     return TRUE;
 }

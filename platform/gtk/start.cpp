@@ -74,3 +74,8 @@ DWORD HostTickCount()
 {
     return CoreMonotonicTicks();
 }
+
+// The files are on the user's disk already.
+void HostFileFinished(const char*)
+{
+}

@@ -69,6 +69,10 @@ const std::vector<HeadlessBox>& HeadlessBoxes();
 // fuzz run.
 void HeadlessForgetBoxes();
 
+// Every file the program finished (HostFileFinished), in order, as the
+// file system path core used.
+const std::vector<std::string>& HeadlessFinishedFiles();
+
 // The one top-level window (null before creation and after destruction), and
 // a copy of its client image: 0x00RRGGBB pixels, top row first.
 HWND HeadlessMainWindow();

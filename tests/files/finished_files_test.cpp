@@ -1,0 +1,143 @@
+// Which files the backend hears the program has finished: what a save leaves
+// for the user, never its scratch.
+#include <windows.h>
+
+#include "file_test_support.h"
+#include "files/picture_file.h"
+#include "headless.h"
+#include "picture/palettes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files finished since the recorder was made.
+class FinishedSince {
+public:
+    FinishedSince() : m_start(HeadlessFinishedFiles().size()) {}
+    std::vector<std::string> Files() const
+    {
+        const std::vector<std::string>& all = HeadlessFinishedFiles();
+        return std::vector<std::string>(all.begin() + long(m_start), all.end());
+    }
+
+private:
+    size_t m_start;
+};
+
+HANDLE Open(const std::string& path, DWORD access, DWORD disposition)
+{
+    return CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+}
+
+void Write(HANDLE file, const char* text)
+{
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, text, DWORD(std::strlen(text)), &written, nullptr));
+}
+
+}  // namespace
+
+TEST(FinishedFiles, SaveFinishesTheTargetOnceAndNeverItsTemporaryFile)
+{
+    TempFolder folder;
+    CurrentDirectoryScope inFolder(folder.path());
+    ApplyPalettePreset(2);
+    const FinishedSince since;
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, since.Files());
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(folder.path()));
+}
+
+struct HandleCase {
+    const char* name;
+    bool existsBefore;
+    DWORD access;
+    DWORD disposition;
+    const char* written;  // null: nothing written
+    bool finished;
+};
+
+void PrintTo(const HandleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FinishedByClose : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(FinishedByClose, OnlyWhenTheHandleChangedTheFile)
+{
+    const HandleCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "file";
+    if (c.existsBefore)
+        WriteBytes(path, "old");
+    const FinishedSince since;
+    HANDLE file = Open(path, c.access, c.disposition);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    if (c.written)
+        Write(file, c.written);
+    EXPECT_TRUE(since.Files().empty()) << "finished before the close";
+    ASSERT_TRUE(CloseHandle(file));
+    EXPECT_EQ(c.finished ? std::vector<std::string>{path} : std::vector<std::string>{}, since.Files());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinishedByClose,
+    ::testing::Values(HandleCase{"Read", true, GENERIC_READ, OPEN_EXISTING, nullptr, false},
+                      HandleCase{"OpenedForWritingOnly", true, GENERIC_WRITE, OPEN_EXISTING, nullptr, false},
+                      HandleCase{"Written", true, GENERIC_WRITE, OPEN_EXISTING, "new", true},
+                      HandleCase{"Emptied", true, GENERIC_WRITE, CREATE_ALWAYS, nullptr, true},
+                      HandleCase{"Made", false, GENERIC_WRITE, CREATE_NEW, nullptr, true},
+                      HandleCase{"MadeByOpenAlways", false, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, nullptr, true},
+                      HandleCase{"KeptByOpenAlways", true, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, nullptr, false}),
+    [](const ::testing::TestParamInfo<HandleCase>& info) { return std::string(info.param.name); });
+
+TEST(FinishedFiles, TemporaryFileIsScratchUntilMoved)
+{
+    TempFolder folder;
+    char temporary[MAX_PATH];
+    ASSERT_NE(0u, GetTempFileNameA(folder.path().c_str(), "pxm", 0, temporary));
+    const FinishedSince since;
+    HANDLE file = Open(temporary, GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    Write(file, "picture");
+    ASSERT_TRUE(CloseHandle(file));
+    EXPECT_TRUE(since.Files().empty());
+
+    // Spelt another way, the name is still the same scratch file.
+    const std::string name = std::string(temporary).substr(folder.path().size() + 1);
+    const std::string otherSpelling = folder.path() + "/./" + name;
+    ASSERT_TRUE(MoveFileExA(otherSpelling.c_str(), (folder / "picture.s").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(std::vector<std::string>{folder / "picture.s"}, since.Files());
+}
+
+TEST(FinishedFiles, NameOfADeletedTemporaryFileIsOrdinaryAgain)
+{
+    TempFolder folder;
+    char temporary[MAX_PATH];
+    ASSERT_NE(0u, GetTempFileNameA(folder.path().c_str(), "pxm", 0, temporary));
+    ASSERT_TRUE(DeleteFileA(temporary));
+    const FinishedSince since;
+    HANDLE file = Open(temporary, GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_TRUE(CloseHandle(file));
+    // Reported as the file system spells it, with '/' for the '\' that
+    // GetTempFileNameA put after the folder.
+    const std::string name = std::string(temporary).substr(folder.path().size() + 1);
+    EXPECT_EQ(std::vector<std::string>{folder / name}, since.Files());
+}
+
+TEST(FinishedFiles, FailedMoveFinishesNothing)
+{
+    TempFolder folder;
+    WriteBytes(folder / "a", "a");
+    WriteBytes(folder / "b", "b");
+    const FinishedSince since;
+    EXPECT_FALSE(MoveFileExA((folder / "a").c_str(), (folder / "b").c_str(), 0));
+    EXPECT_TRUE(since.Files().empty());
+}
