@@ -85,7 +85,10 @@ UINT HostDoubleClickTime();
 DWORD HostTickCount();
 // Runs the modal open dialog. True with the chosen path in UTF-8, false
 // when the user cancels or the dialog cannot be shown.
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8);
+// `flags` are the OFN_ flags the program passed: a name that
+// CoreOpenDialogRefusal refuses under them is not taken; the dialog says in
+// itself what is missing and stays open for another name.
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8);
 // Runs a modal message box with an OK button; returns IDOK.
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 // The program has finished the file at `pathUtf8`: it closed a handle that
@@ -109,6 +112,10 @@ void CoreWindowResized(HWND window, const RECT* outer);
 // while it runs a modal dialog, whose loop stands in for the program's, as
 // the system's own modal loops do.
 void CoreDispatchPaints();
+// Why an open dialog run with `flags` must refuse the UTF-8 name `pathUtf8`
+// (relative to the current directory): OFN_PATHMUSTEXIST when its folder does
+// not exist, OFN_FILEMUSTEXIST when the file does not; 0 when it may take it.
+DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8);
 std::string CoreAnsiToUtf8(const char* ansi);
 std::string CoreUtf8ToAnsi(const char* utf8);
 DWORD CoreMonotonicTicks();

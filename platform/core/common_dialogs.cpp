@@ -7,7 +7,10 @@
 
 #include <commdlg.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <climits>
@@ -56,6 +59,30 @@ static std::string AbsolutePath(const std::string& utf8)
     return std::string(cwd) + "/" + utf8;
 }
 
+// Only what is known to be missing refuses a name: a folder that may not be
+// searched hides whether the name is there, and opening it will tell.
+static bool Missing(const std::string& utf8, bool folder)
+{
+    struct stat info;
+    if (stat(utf8.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return folder ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode);
+}
+
+// A folder is no answer to a dialog that opens files: the dialog goes into
+// it instead of returning it. OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST.
+DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8)
+{
+    if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) || !pathUtf8 || !*pathUtf8)
+        return 0;
+    const std::string path = pathUtf8;
+    if (Missing(CoreFolderOf(path), true))
+        return OFN_PATHMUSTEXIST;
+    if ((flags & OFN_FILEMUSTEXIST) && Missing(path, false))
+        return OFN_FILEMUSTEXIST;
+    return 0;
+}
+
 // Offsets of the name and of its extension in a code page 932 path; the
 // extension offset is that of the terminating NUL when there is none.
 static void NameOffsets(const std::string& ansi, WORD* nameOffset, WORD* extensionOffset)
@@ -97,7 +124,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
 
     const std::vector<HostFileFilter> filters = SplitFilter(lpofn->lpstrFilter);
     std::string chosen;
-    if (!HostOpenFileDialog(lpofn->hwndOwner, filters.data(), int(filters.size()), &chosen))
+    if (!HostOpenFileDialog(lpofn->hwndOwner, filters.data(), int(filters.size()), lpofn->Flags, &chosen))
         return FALSE;
     const std::string utf8 = AbsolutePath(chosen);
 

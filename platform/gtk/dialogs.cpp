@@ -1,6 +1,9 @@
 // The open dialog and message boxes: modal GTK dialogs over their owner.
 #include "backend.h"
 #include "file_filter.h"
+#include "open_refusal.h"
+
+#include <commdlg.h>
 
 #include <algorithm>
 
@@ -91,6 +94,54 @@ GtkMessageType MessageTypeOf(UINT style)
     }
 }
 
+// What an open dialog run needs in its response handler.
+struct OpenDialogState {
+    DWORD flags;
+    std::string* pathUtf8;
+    GtkWidget* refusalBar = nullptr;  // says why a name was refused
+    GtkWidget* refusalText = nullptr;
+};
+
+// A bar at the top of the dialog, hidden until a name is refused: the
+// refusal is said inside the dialog, which stays open under it.
+void AddRefusalBar(GtkWidget* dialog, OpenDialogState* state)
+{
+    GtkWidget* bar = gtk_info_bar_new();
+    gtk_info_bar_set_message_type(GTK_INFO_BAR(bar), GTK_MESSAGE_ERROR);
+    GtkWidget* label = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
+    gtk_widget_show(label);
+    gtk_widget_set_no_show_all(bar, TRUE);
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_box_pack_start(GTK_BOX(content), bar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(content), bar, 0);
+    state->refusalBar = bar;
+    state->refusalText = label;
+}
+
+// GTK's chooser takes a typed name whether or not it exists, so the flags'
+// test is made here; stopping the response keeps the dialog running. The
+// name is read before RunModal destroys the dialog with it.
+void OnOpenResponse(GtkDialog* dialog, int response, gpointer data)
+{
+    if (response != GTK_RESPONSE_ACCEPT)
+        return;
+    auto* state = static_cast<OpenDialogState*>(data);
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (!name)
+        return;
+    if (const DWORD refusal = CoreOpenDialogRefusal(state->flags, name)) {
+        gtk_label_set_text(GTK_LABEL(state->refusalText), GtkOpenRefusalText(refusal, name).c_str());
+        gtk_widget_show(state->refusalBar);
+        g_signal_stop_emission_by_name(dialog, "response");
+    } else {
+        *state->pathUtf8 = name;
+    }
+    g_free(name);
+}
+
 }  // namespace
 
 bool GtkInModalLoop()
@@ -98,11 +149,12 @@ bool GtkInModalLoop()
     return g_modalDepth > 0;
 }
 
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
 {
     GtkWindow* parent = GtkOwnerWindow(owner);
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, parent, GTK_FILE_CHOOSER_ACTION_OPEN, kCancelButton,
-                                                    GTK_RESPONSE_CANCEL, kOpenButton, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, parent, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                                    kCancelButton, GTK_RESPONSE_CANCEL, kOpenButton,
+                                                    GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -122,17 +174,10 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, st
     }
     g_signal_connect(dialog, "map-event", G_CALLBACK(FitOnScreen), nullptr);
 
-    // The name is read before RunModal destroys the dialog with it.
+    OpenDialogState state = {flags, pathUtf8};
+    AddRefusalBar(dialog, &state);
     pathUtf8->clear();
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, int response, gpointer out) {
-                         if (response != GTK_RESPONSE_ACCEPT)
-                             return;
-                         gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
-                         if (name)
-                             *static_cast<std::string*>(out) = name;
-                         g_free(name);
-                     }),
-                     pathUtf8);
+    g_signal_connect(dialog, "response", G_CALLBACK(OnOpenResponse), &state);
     const bool chosen = RunModal(dialog, parent) == GTK_RESPONSE_ACCEPT;
     return chosen && !pathUtf8->empty();
 }

@@ -11,6 +11,7 @@ namespace {
 struct DialogAnswer {
     bool chosen;
     std::string pathUtf8;
+    std::function<void()> taken;
 };
 
 // Answers for the coming open dialogs, first one first.
@@ -21,14 +22,14 @@ std::vector<HeadlessBox> g_boxes;
 
 }  // namespace
 
-void HeadlessAnswerOpenDialog(const std::string& pathUtf8)
+void HeadlessAnswerOpenDialog(const std::string& pathUtf8, std::function<void()> taken)
 {
-    g_dialogAnswers.push_back({true, pathUtf8});
+    g_dialogAnswers.push_back({true, pathUtf8, std::move(taken)});
 }
 
 void HeadlessCancelOpenDialog()
 {
-    g_dialogAnswers.push_back({false, std::string()});
+    g_dialogAnswers.push_back({false, std::string(), {}});
 }
 
 const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs()
@@ -46,25 +47,36 @@ void HeadlessForgetBoxes()
     g_boxes.clear();
 }
 
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
 {
-    HeadlessOpenDialog shown = {owner, {}};
+    HeadlessOpenDialog shown = {owner, {}, flags, {}};
     for (int i = 0; i < count; ++i) {
         shown.filter.push_back(filters[i].description);
         shown.filter.push_back(filters[i].pattern);
     }
     g_dialogs.push_back(shown);
+    const size_t index = g_dialogs.size() - 1;
 
-    // A dialog nobody answers would wait for ever on a real desktop; here it
-    // is a broken test, said as loudly as a script that runs out.
-    if (g_dialogAnswers.empty())
-        HeadlessBroken("an open dialog was shown with no answer queued");
-    const DialogAnswer answer = g_dialogAnswers.front();
-    g_dialogAnswers.pop_front();
-    if (!answer.chosen)
-        return false;
-    *pathUtf8 = answer.pathUtf8;
-    return true;
+    for (;;) {
+        // A dialog nobody answers would wait for ever on a real desktop;
+        // here it is a broken test, said as loudly as a script that runs out.
+        if (g_dialogAnswers.empty())
+            HeadlessBroken(g_dialogs[index].refused.empty()
+                               ? "an open dialog was shown with no answer queued"
+                               : "an open dialog refused a name and has no other answer queued");
+        const DialogAnswer answer = g_dialogAnswers.front();
+        g_dialogAnswers.pop_front();
+        if (!answer.chosen)
+            return false;
+        if (const DWORD refusal = CoreOpenDialogRefusal(flags, answer.pathUtf8.c_str())) {
+            g_dialogs[index].refused.push_back({answer.pathUtf8, refusal});
+            continue;
+        }
+        if (answer.taken)
+            answer.taken();
+        *pathUtf8 = answer.pathUtf8;
+        return true;
+    }
 }
 
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)

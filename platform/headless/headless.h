@@ -46,14 +46,27 @@ void HeadlessSetScript(std::vector<HeadlessStep> steps);
 void HeadlessSetTickCount(DWORD ticks);
 void HeadlessSetDoubleClickTime(UINT milliseconds);
 
-// The open dialog's answers, used in order: a UTF-8 path to choose, or a cancel.
-void HeadlessAnswerOpenDialog(const std::string& pathUtf8);
+// The open dialog's answers, used in order: a UTF-8 path to choose, or a
+// cancel. A name the dialog refuses under its flags (CoreOpenDialogRefusal)
+// is recorded and the dialog takes the next answer, as a user types another
+// name into a dialog that stayed open. `taken`, when set, runs once the
+// dialog has taken the name and before the program sees it, for what another
+// program might do in that moment.
+void HeadlessAnswerOpenDialog(const std::string& pathUtf8, std::function<void()> taken = {});
 void HeadlessCancelOpenDialog();
-// Every open dialog shown, in order: its owner and its filter as the program
-// passed it, description and pattern of each pair in turn (code page 932).
+// A name the dialog refused, and the flag it was refused under.
+struct HeadlessRefusal {
+    std::string pathUtf8;
+    DWORD flag;
+};
+// Every open dialog shown, in order: its owner, its filter as the program
+// passed it (description and pattern of each pair in turn, code page 932),
+// its OFN_ flags and the names it refused.
 struct HeadlessOpenDialog {
     HWND owner;
     std::vector<std::string> filter;
+    DWORD flags;
+    std::vector<HeadlessRefusal> refused;
 };
 const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs();
 

@@ -1,13 +1,17 @@
-// The GTK backend's translations that need no display: keys, menu texts and
-// open-dialog patterns.
+// The GTK backend's translations that need no display: keys, menu texts,
+// open-dialog patterns and the open dialog's refusals.
 #include "file_filter.h"
 #include "key_codes.h"
 #include "menu_text.h"
+#include "open_refusal.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <ostream>
 
@@ -115,5 +119,38 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FilterPatterns,
                                            PatternCase{"a[1].s", {"[aA][[]1].[sS]"}},
                                            PatternCase{"絵G*.s", {"絵[gG]*.[sS]"}},
                                            PatternCase{"", {}}, PatternCase{";;", {}}));
+
+struct RefusalTextCase {
+    const char* name;
+    DWORD refusal;
+    const char* path;
+    const char* text;
+};
+
+void PrintTo(const RefusalTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenRefusalTexts : public ::testing::TestWithParam<RefusalTextCase> {};
+
+TEST_P(OpenRefusalTexts, NameWhatIsMissingInTheSystemsWords)
+{
+    const std::string text = GtkOpenRefusalText(GetParam().refusal, GetParam().path);
+    EXPECT_EQ(GetParam().text, text);
+    // GTK shows only UTF-8, whatever bytes the name holds.
+    EXPECT_TRUE(g_utf8_validate(text.c_str(), -1, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, OpenRefusalTexts,
+    ::testing::Values(
+        RefusalTextCase{"MissingFileByItsName", OFN_FILEMUSTEXIST, "/home/user/絵.s",
+                        "絵.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"},
+        RefusalTextCase{"MissingFolderByTheWholePath", OFN_PATHMUSTEXIST, "/home/user/none/絵.s",
+                        "/home/user/none/絵.s\nパスが存在しません。\nパスを確認して再実行してください。"},
+        RefusalTextCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST, "/tmp/\xFF.s",
+                        "\xEF\xBF\xBD.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

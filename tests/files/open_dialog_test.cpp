@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
 
 static std::string CurrentFolder()
 {
@@ -33,6 +34,9 @@ protected:
         m_dialog.lpstrFile = m_path;
         m_dialog.nMaxFile = sizeof m_path;
         m_dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
+        // The dialog takes only names that exist.
+        WriteBytes(m_folder / "cat.s", "");
+        WriteBytes(m_folder / "a-long-name.s", "");
     }
 
     TempFolder m_folder;
@@ -65,6 +69,7 @@ TEST_F(OpenDialogTest, NoChangeDirKeepsTheCurrentDirectory)
 TEST_F(OpenDialogTest, GivesAFullPathInCodePage932)
 {
     ASSERT_EQ(0, mkdir((m_folder / "ソース").c_str(), 0755));
+    WriteBytes(m_folder / "ソース/絵.s", "");
     CurrentDirectoryScope inFolder(m_folder.path());
     HeadlessAnswerOpenDialog("ソース/絵.s");
     ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
@@ -93,7 +98,9 @@ TEST_F(OpenDialogTest, FillsTheFileTitleWhenAskedTo)
 
 TEST_F(OpenDialogTest, NameWithoutExtensionPointsAtTheEnd)
 {
-    HeadlessAnswerOpenDialog("/tmp/a.b/plain");
+    ASSERT_EQ(0, mkdir((m_folder / "a.b").c_str(), 0755));
+    WriteBytes(m_folder / "a.b/plain", "");
+    HeadlessAnswerOpenDialog(m_folder / "a.b/plain");
     ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
     EXPECT_EQ(std::strlen(m_path), m_dialog.nFileExtension);
     EXPECT_EQ(std::string("plain"), m_path + m_dialog.nFileOffset);
@@ -149,6 +156,107 @@ TEST_F(OpenDialogTest, HandsTheFilterPairsAndOwnerToTheDialog)
     EXPECT_EQ(reinterpret_cast<HWND>(0x10), HeadlessOpenDialogs()[0].owner);
     EXPECT_EQ((std::vector<std::string>{"Pictures", "*.s", "All", "*.*"}), HeadlessOpenDialogs()[0].filter);
 }
+
+TEST_F(OpenDialogTest, HandsTheFlagsToTheDialog)
+{
+    HeadlessCancelOpenDialog();
+    GetOpenFileNameA(&m_dialog);
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    EXPECT_EQ(DWORD(0x00801804), HeadlessOpenDialogs()[0].flags);
+}
+
+// The dialog stays open over a name it refuses, so the user's next name is
+// the one the program gets; the refused one never reaches the buffer.
+TEST_F(OpenDialogTest, RefusedNameKeepsTheDialogOpenForTheNext)
+{
+    HeadlessAnswerOpenDialog(m_folder / "gone.s");
+    HeadlessAnswerOpenDialog(m_folder / "cat.s");
+    ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
+    EXPECT_EQ(m_folder / "cat.s", std::string(m_path));
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    const std::vector<HeadlessRefusal>& refused = HeadlessOpenDialogs()[0].refused;
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(m_folder / "gone.s", refused[0].pathUtf8);
+    EXPECT_EQ(DWORD(OFN_FILEMUSTEXIST), refused[0].flag);
+}
+
+TEST_F(OpenDialogTest, CancelAfterARefusedNameLeavesEverythingAlone)
+{
+    const std::string before = CurrentFolder();
+    std::strcpy(m_path, "untouched");
+    HeadlessAnswerOpenDialog(m_folder / "gone.s");
+    HeadlessCancelOpenDialog();
+    EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
+    EXPECT_EQ(0u, CommDlgExtendedError());
+    EXPECT_EQ(std::string("untouched"), m_path);
+    EXPECT_EQ(before, CurrentFolder());
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    EXPECT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
+}
+
+using OpenDialogDeathTest = OpenDialogTest;
+
+TEST_F(OpenDialogDeathTest, RefusedNameWithNoOtherAnswerIsABrokenTest)
+{
+    HeadlessAnswerOpenDialog(m_folder / "gone.s");
+    EXPECT_DEATH(GetOpenFileNameA(&m_dialog), "refused a name and has no other answer queued");
+}
+
+// Which names the dialog refuses under which flags. Names are relative to
+// the test's folder, which holds the file "cat.s" and the folder "sub".
+struct RefusalCase {
+    const char* name;
+    DWORD flags;
+    const char* path;
+    DWORD refusedBy;  // 0 when the dialog takes the name
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenDialogRefusal : public OpenDialogTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(OpenDialogRefusal, RefusesWhatTheFlagsRequireAndTakesTheRest)
+{
+    ASSERT_EQ(0, mkdir((m_folder / "sub").c_str(), 0755));
+    CurrentDirectoryScope inFolder(m_folder.path());
+    m_dialog.Flags = GetParam().flags | OFN_HIDEREADONLY;
+    HeadlessAnswerOpenDialog(GetParam().path);
+    if (GetParam().refusedBy != 0)
+        HeadlessCancelOpenDialog();
+    const BOOL chosen = GetOpenFileNameA(&m_dialog);
+
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    const std::vector<HeadlessRefusal>& refused = HeadlessOpenDialogs()[0].refused;
+    if (GetParam().refusedBy == 0) {
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(refused.empty());
+        EXPECT_EQ(m_folder / GetParam().path, std::string(m_path));
+        return;
+    }
+    EXPECT_FALSE(chosen);
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(GetParam().path, refused[0].pathUtf8);
+    EXPECT_EQ(GetParam().refusedBy, refused[0].flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenDialogRefusal,
+    ::testing::Values(
+        RefusalCase{"ExistingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s", 0},
+        RefusalCase{"MissingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "gone.s", OFN_FILEMUSTEXIST},
+        RefusalCase{"MissingFileInAMissingFolder", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "none/gone.s",
+                    OFN_PATHMUSTEXIST},
+        // The file's own existence implies its folder's, as on the system.
+        RefusalCase{"FileMustExistAloneChecksTheFolder", OFN_FILEMUSTEXIST, "none/gone.s", OFN_PATHMUSTEXIST},
+        RefusalCase{"FileTakenAsAFolder", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s/gone.s", OFN_PATHMUSTEXIST},
+        RefusalCase{"FolderIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "sub", OFN_FILEMUSTEXIST},
+        RefusalCase{"PathMustExistTakesANewNameInAFolder", OFN_PATHMUSTEXIST, "sub/new.s", 0},
+        RefusalCase{"PathMustExistRefusesAMissingFolder", OFN_PATHMUSTEXIST, "none/new.s", OFN_PATHMUSTEXIST},
+        RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBox, IsRecordedWithItsBytes)
 {

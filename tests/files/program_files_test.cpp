@@ -188,9 +188,12 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesThePictureAndTheWindowAsTheyWere)
     EXPECT_TRUE(ImagesEqual(before, after, "DamagedOpen"));
 }
 
+// The dialog refuses a name that does not exist, so the program's own box is
+// for a file that goes in the moment between the dialog and the open.
 TEST_F(ProgramFilesTest, MissingFileIsReportedInTheWindow)
 {
-    HeadlessAnswerOpenDialog(m_pictures / "gone.s");
+    WriteBytes(m_pictures / "gone.s", ThreeColourPicture());
+    HeadlessAnswerOpenDialog(m_pictures / "gone.s", [&] { ASSERT_EQ(0, unlink((m_pictures / "gone.s").c_str())); });
     std::vector<HeadlessBox> boxes;
     HWND window = nullptr;
     RunProgram({
@@ -205,6 +208,29 @@ TEST_F(ProgramFilesTest, MissingFileIsReportedInTheWindow)
     EXPECT_EQ(window, boxes[0].owner);
     EXPECT_EQ(Cp932("ファイルがありません"), boxes[0].text);
     EXPECT_EQ(m_pictures / "gone.s", boxes[0].caption);
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    EXPECT_TRUE(HeadlessOpenDialogs()[0].refused.empty());
+}
+
+// A name typed wrong first is refused in the dialog itself: the program
+// shows no box of its own and opens the name given next.
+TEST_F(ProgramFilesTest, NameRefusedInTheDialogIsNeverReportedByTheProgram)
+{
+    WriteBytes(m_pictures / "three.s", ThreeColourPicture());
+    HeadlessAnswerOpenDialog(m_pictures / "thre.s");
+    HeadlessAnswerOpenDialog(m_pictures / "three.s");
+    int count = 0;
+    EXPECT_EQ(0, RunProgram({
+                     HeadlessCommand(kOpen),
+                     HeadlessCall([&] { count = g_paletteCount; }),
+                     HeadlessCloseBox(),
+                 }));
+    EXPECT_TRUE(HeadlessBoxes().empty());
+    EXPECT_EQ(3, count);
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    ASSERT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
+    EXPECT_EQ(m_pictures / "thre.s", HeadlessOpenDialogs()[0].refused[0].pathUtf8);
+    EXPECT_EQ(m_pictures.path(), CurrentFolder());
 }
 
 TEST_F(ProgramFilesTest, EmptyPaletteFromAFileKeepsTheRightButtonSafe)

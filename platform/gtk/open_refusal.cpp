@@ -1,0 +1,29 @@
+// The open dialog's words for a name it refuses.
+#include "open_refusal.h"
+
+#include <commdlg.h>
+
+#include <glib.h>
+
+namespace {
+
+const char kFileNotFound[] = "ファイルが見つかりません。\nファイル名を確認して再実行してください。";
+const char kPathNotFound[] = "パスが存在しません。\nパスを確認して再実行してください。";
+
+std::string Displayed(gchar* text)
+{
+    const std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
+}  // namespace
+
+// The display names show a name that is not UTF-8 with its stray bytes
+// replaced, rather than not at all.
+std::string GtkOpenRefusalText(DWORD refusal, const std::string& pathUtf8)
+{
+    if (refusal == OFN_PATHMUSTEXIST)
+        return Displayed(g_filename_display_name(pathUtf8.c_str())) + "\n" + kPathNotFound;
+    return Displayed(g_filename_display_basename(pathUtf8.c_str())) + "\n" + kFileNotFound;
+}

@@ -1,0 +1,16 @@
+// What the open dialog says of a name it refuses.
+#ifndef PIXMORA_GTK_OPEN_REFUSAL_H
+#define PIXMORA_GTK_OPEN_REFUSAL_H
+
+#include <windows.h>
+
+#include <string>
+
+// The UTF-8 text for a name refused under `refusal`, OFN_FILEMUSTEXIST or
+// OFN_PATHMUSTEXIST, in the words of the system's own dialog: the name as
+// the user knows it, then what is missing and what to do. A missing file is
+// named by its name alone, since the dialog shows the folder it is in; a
+// missing folder by the whole path.
+std::string GtkOpenRefusalText(DWORD refusal, const std::string& pathUtf8);
+
+#endif
