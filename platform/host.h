@@ -70,6 +70,8 @@ void HostShowWindow(HWND window, int command);
 // Gives the window a new outer rectangle. core has already resized the
 // client image to match.
 void HostMoveWindow(HWND window, const RECT* outer);
+// Takes the window away for good. A dialog or box running over it ends as
+// its cancel would end it. core calls it once, after WM_DESTROY.
 void HostDestroyWindow(HWND window);
 // Shows the part `changed` of the window's client image (CoreClientImage).
 void HostPresent(HWND window, const RECT* changed);
@@ -84,7 +86,7 @@ UINT HostDoubleClickTime();
 // Milliseconds, wrapping at 2^32. A real backend returns CoreMonotonicTicks().
 DWORD HostTickCount();
 // Runs the modal open dialog. True with the chosen path in UTF-8, false
-// when the user cancels or the dialog cannot be shown.
+// when the user cancels, the dialog cannot be shown or its owner goes.
 // `flags` are the OFN_ flags the program passed: a name that
 // CoreOpenDialogRefusal refuses under them is not taken; the dialog says in
 // itself what is missing and stays open for another name.
@@ -112,6 +114,11 @@ void CoreWindowResized(HWND window, const RECT* outer);
 // while it runs a modal dialog, whose loop stands in for the program's, as
 // the system's own modal loops do.
 void CoreDispatchPaints();
+// The window was destroyed by no call of the program's: another client of the
+// display destroyed it, or the page that held it went. core destroys it as
+// DestroyWindow does, so WM_DESTROY reaches its procedure and core calls
+// HostDestroyWindow for it before this returns.
+void CoreWindowDestroyed(HWND window);
 // Why an open dialog run with `flags` must refuse the UTF-8 name `pathUtf8`
 // (relative to the current directory): OFN_PATHMUSTEXIST when its folder does
 // not exist, OFN_FILEMUSTEXIST when the file does not; 0 when it may take it.

@@ -121,6 +121,14 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     return TRUE;
 }
 
+// To the program a window that went by itself is one that was destroyed:
+// WM_DESTROY is the only word it gets, so it ends as after its own
+// DestroyWindow.
+void CoreWindowDestroyed(HWND window)
+{
+    DestroyWindow(window);
+}
+
 BOOL WINAPI IsWindow(HWND hWnd)
 {
     return CoreFindWindow(hWnd) ? TRUE : FALSE;

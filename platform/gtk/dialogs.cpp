@@ -61,18 +61,34 @@ gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
 int g_modalDepth = 0;
 
 // Runs a dialog modally over its owner and gives the owner the keyboard
-// back afterwards, which without a window manager nobody else would.
-int RunModal(GtkWidget* dialog, GtkWindow* parent)
+// back afterwards, which without a window manager nobody else would. The
+// dialog goes with its owner, as owned windows do, and ends with
+// GTK_RESPONSE_NONE; the owner's widgets may be gone by the time it returns.
+int RunModal(GtkWidget* dialog, HWND owner)
 {
     GtkShowPendingWindows();
+    GtkWindow* parent = GtkOwnerWindow(owner);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    if (parent)
+    if (parent) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+        gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    }
     GtkFocusWhenMapped(dialog);
+    bool destroyed = false;
+    g_object_ref(dialog);
+    const gulong watch = g_signal_connect(
+        dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &destroyed);
     ++g_modalDepth;
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     --g_modalDepth;
-    gtk_widget_destroy(dialog);
+    // A destroyed dialog has dropped its handlers already.
+    if (g_signal_handler_is_connected(dialog, watch))
+        g_signal_handler_disconnect(dialog, watch);
+    if (!destroyed)
+        gtk_widget_destroy(dialog);
+    g_object_unref(dialog);
+    parent = GtkOwnerWindow(owner);
     if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent)))
         gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(parent)), GDK_CURRENT_TIME);
     return response;
@@ -151,8 +167,7 @@ bool GtkInModalLoop()
 
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
 {
-    GtkWindow* parent = GtkOwnerWindow(owner);
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, parent, GTK_FILE_CHOOSER_ACTION_OPEN,
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, GtkOwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                     kCancelButton, GTK_RESPONSE_CANCEL, kOpenButton,
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -178,7 +193,7 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
     AddRefusalBar(dialog, &state);
     pathUtf8->clear();
     g_signal_connect(dialog, "response", G_CALLBACK(OnOpenResponse), &state);
-    const bool chosen = RunModal(dialog, parent) == GTK_RESPONSE_ACCEPT;
+    const bool chosen = RunModal(dialog, owner) == GTK_RESPONSE_ACCEPT;
     return chosen && !pathUtf8->empty();
 }
 
@@ -196,6 +211,6 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     // Closing the box any other way is taken as OK, as a box with only an
     // OK button does on Windows.
-    RunModal(dialog, parent);
+    RunModal(dialog, owner);
     return IDOK;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,18 @@ gboolean OnConfigured(GtkWidget*, GdkEvent*, gpointer data)
 gboolean OnDeleteRequested(GtkWidget*, GdkEvent*, gpointer data)
 {
     GtkPostInput(static_cast<GtkHostWindow*>(data)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+}
+
+// Another client of the display destroyed the window; GDK has warned that
+// it was "unexpectedly destroyed". The program is told as of a DestroyWindow,
+// whose HostDestroyWindow takes the widgets down, and the dialogs over them,
+// so GTK must not do it first. The wait for input ends to let the loop see
+// the quit message that WM_DESTROY posts.
+gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data)
+{
+    CoreWindowDestroyed(static_cast<GtkHostWindow*>(data)->handle);
+    GtkNoteInput();
     return TRUE;
 }
 
@@ -134,6 +148,7 @@ bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, cons
     g_signal_connect(w->toplevel, "unmap-event", G_CALLBACK(OnUnmapped), w);
     g_signal_connect(w->toplevel, "configure-event", G_CALLBACK(OnConfigured), w);
     g_signal_connect(w->toplevel, "delete-event", G_CALLBACK(OnDeleteRequested), w);
+    g_signal_connect(w->toplevel, "destroy-event", G_CALLBACK(OnDestroyedOutside), w);
     GtkFocusWhenMapped(w->toplevel);
     GtkConnectClientArea(w);
     GtkConnectKeyboard(w);
@@ -203,8 +218,13 @@ void GtkSyncGeometry(GtkHostWindow* w)
 
 // Carries out a show command at once and waits until the window is on
 // screen, so that core learns the frame and the layout the screen shows.
-static void ShowNow(GtkHostWindow* w, int command)
+// The wait runs GTK's loop, in which the window can be destroyed from
+// outside, so its record is looked up again after it.
+static void ShowNow(HWND window, int command)
 {
+    GtkHostWindow* w = GtkFindWindow(window);
+    if (!w)
+        return;
     GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
     switch (command) {
     case SW_SHOWMINIMIZED:
@@ -222,8 +242,14 @@ static void ShowNow(GtkHostWindow* w, int command)
         break;
     }
     gtk_widget_show(w->toplevel);
-    GtkIterateUntil([w] { return w->mapped && gtk_widget_get_realized(w->drawing); }, 2000);
-    GtkSyncGeometry(w);
+    GtkIterateUntil(
+        [window] {
+            GtkHostWindow* shown = GtkFindWindow(window);
+            return !shown || (shown->mapped && gtk_widget_get_realized(shown->drawing));
+        },
+        2000);
+    if (GtkHostWindow* shown = GtkFindWindow(window))
+        GtkSyncGeometry(shown);
 }
 
 void HostShowWindow(HWND window, int command)
@@ -237,7 +263,7 @@ void HostShowWindow(HWND window, int command)
         return;
     }
     if (gtk_widget_get_visible(w->toplevel)) {
-        ShowNow(w, command);
+        ShowNow(window, command);
         return;
     }
     // Realized, the window knows its menu bar's height from its font, which
@@ -248,14 +274,17 @@ void HostShowWindow(HWND window, int command)
 
 void GtkShowPendingWindows()
 {
+    // Showing one window runs GTK's loop, which may destroy another.
+    std::vector<std::pair<HWND, int>> pending;
     for (auto& entry : g_windows) {
         GtkHostWindow* w = entry.second.get();
-        const int command = w->pendingShow;
-        if (command < 0)
+        if (w->pendingShow < 0)
             continue;
+        pending.emplace_back(w->handle, w->pendingShow);
         w->pendingShow = -1;
-        ShowNow(w, command);
     }
+    for (const auto& show : pending)
+        ShowNow(show.first, show.second);
 }
 
 void HostMoveWindow(HWND window, const RECT* outer)

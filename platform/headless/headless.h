@@ -17,7 +17,7 @@
 #include <vector>
 
 struct HeadlessStep {
-    enum Kind { LeftPress, RightPress, Key, Command, CloseBox, SysCommand, Call };
+    enum Kind { LeftPress, RightPress, Key, Command, CloseBox, SysCommand, DestroyedOutside, Call };
     Kind kind;
     int x = 0;              // LeftPress, RightPress: client point
     int y = 0;
@@ -35,6 +35,9 @@ HeadlessStep HeadlessKey(UINT virtualKey, bool alt = false, bool repeat = false)
 HeadlessStep HeadlessCommand(UINT id);
 HeadlessStep HeadlessCloseBox();
 HeadlessStep HeadlessSysCommand(UINT command);
+// Something outside the program destroys the main window, as another client
+// of an X display can.
+HeadlessStep HeadlessDestroyedOutside();
 HeadlessStep HeadlessCall(std::function<void()> call);
 
 // Replaces the script; set it before WinMain runs.

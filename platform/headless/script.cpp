@@ -92,6 +92,9 @@ void Run(const HeadlessStep& step)
     case HeadlessStep::SysCommand:
         PostMessageA(TargetWindow(), WM_SYSCOMMAND, step.id, 0);
         break;
+    case HeadlessStep::DestroyedOutside:
+        CoreWindowDestroyed(TargetWindow());
+        break;
     case HeadlessStep::Call:
         if (step.call)
             step.call();
@@ -153,6 +156,11 @@ HeadlessStep HeadlessSysCommand(UINT command)
     HeadlessStep step = StepOf(HeadlessStep::SysCommand);
     step.id = command;
     return step;
+}
+
+HeadlessStep HeadlessDestroyedOutside()
+{
+    return StepOf(HeadlessStep::DestroyedOutside);
 }
 
 HeadlessStep HeadlessCall(std::function<void()> call)

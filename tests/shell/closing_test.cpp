@@ -110,6 +110,24 @@ TEST(Closing, MessagesAfterTheCloseReachNothing)
     EXPECT_EQ(nullptr, g_surface);
 }
 
+// A window destroyed from outside is gone without WM_CLOSE; WM_DESTROY alone
+// ends the loop, or the script would run out while the program waits. The
+// surface, released only on WM_CLOSE, stays for the process's exit.
+TEST(Closing, WindowDestroyedFromOutsideEndsTheProgramWithExitCode0)
+{
+    HWND window = nullptr;
+    const int exitCode = RunProgram({
+        HeadlessLeftPress(CellX(1), CellY(1)),
+        HeadlessCall([&] { window = HeadlessMainWindow(); }),
+        HeadlessDestroyedOutside(),
+    });
+    EXPECT_EQ(0, exitCode);
+    ASSERT_NE(nullptr, window);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(nullptr, HeadlessMainWindow());
+    EXPECT_TRUE(HeadlessBoxes().empty());
+}
+
 // Without a surface the paint only validates and the fit moves nothing.
 TEST(Closing, PaintAndFitWithoutASurfaceDoNothingHarmful)
 {

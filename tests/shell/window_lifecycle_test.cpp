@@ -4,6 +4,7 @@
 #include "test_window.h"
 
 #include "core/module.h"
+#include "host.h"
 #include "testing.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,24 @@ TEST(DestroyWindow, SendsDestroyInsideTheCallThenTheHandleIsDead)
     EXPECT_FALSE(GetWindowRect(window, &r));
     EXPECT_EQ(1u, g_log.messages.size());
     EXPECT_TRUE(HeadlessClientImage(window).pixels.empty());
+}
+
+// A window that another client of the display destroyed ends for the
+// program exactly as after DestroyWindow: one WM_DESTROY, then the handle is
+// dead and the backend has let the window go.
+TEST(DestroyWindow, WindowGoneFromOutsideIsDestroyedAsByTheCall)
+{
+    RegisterTestClass();
+    HWND window = MakeShownTestWindow();
+    CoreWindowDestroyed(window);
+
+    ASSERT_EQ(1u, g_log.messages.size());
+    EXPECT_EQ(UINT(WM_DESTROY), g_log.messages[0].message);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(nullptr, HeadlessMainWindow());
+    EXPECT_TRUE(HeadlessClientImage(window).pixels.empty());
+    CoreWindowDestroyed(window);
+    EXPECT_EQ(1u, g_log.messages.size());
 }
 
 TEST(ShowWindow, ReportsTheEarlierVisibility)
