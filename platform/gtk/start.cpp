@@ -27,6 +27,7 @@ bool HostStart()
         std::fprintf(stderr, "pixmora: no display could be opened\n");
         return false;
     }
+    GtkTolerateWindowsDestroyedOutside();
     return true;
 }
 
