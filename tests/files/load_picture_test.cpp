@@ -1,6 +1,7 @@
 #include "files/picture_file.h"
 
 #include "file_test_support.h"
+#include "picture_file_cases.h"
 #include "headless.h"
 #include "picture/picture.h"
 #include "text.h"
@@ -95,45 +96,6 @@ TEST_F(LoadPictureTest, TakesTheTopByteOfAnEntryAsItIs)
     EXPECT_EQ(9, g_cells[200]);
 }
 
-// Files that differ from what the writer makes and are still taken.
-struct AcceptedFile {
-    const char* name;
-    std::string bytes;
-    int paletteCount;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const AcceptedFile& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-
-static const std::string kSignature("PXMA\r\n\x1A\n", 8);
-
-static std::string Entries(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += std::string{char(i), char(2 * i), char(3 * i), 0};
-    return bytes;
-}
-
-static std::string Cells(size_t size = 256)
-{
-    std::string bytes;
-    for (size_t i = 0; i < size; ++i)
-        bytes.push_back(char(i * 5));
-    return bytes;
-}
-
-static std::string FileWith(const std::string& header, const std::string& palette, const std::string& cells,
-                            const std::string& end = "", const std::string& after = "")
-{
-    return kSignature + ChunkBytes("IHDR", header) + ChunkBytes("PLTE", palette) + ChunkBytes("IDAT", cells)
-        + ChunkBytes("IEND", end) + after;
-}
-
 class LoadAccepts : public LoadPictureTest, public ::testing::WithParamInterface<AcceptedFile> {};
 
 TEST_P(LoadAccepts, TakesTheFile)
@@ -142,25 +104,14 @@ TEST_P(LoadAccepts, TakesTheFile)
     LoadPicture(nullptr, Write(file.bytes).c_str());
     EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_EQ(file.paletteCount, g_paletteCount);
-    const std::string cells = Cells();
+    const std::string cells = CaseCells();
     EXPECT_EQ(std::vector<unsigned char>(cells.begin(), cells.end()), std::vector<unsigned char>(g_cells, g_cells + 256));
     for (int i = 0; i < file.paletteCount; ++i)
         EXPECT_EQ(RGB(i, 2 * i, 3 * i), g_palette[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, LoadAccepts,
-    ::testing::Values(
-        AcceptedFile{"HeaderOfAnotherSize", FileWith(BigEndian32(32) + BigEndian32(32) + "\x01\x00\x00\x00\x00", Entries(3), Cells()), 3},
-        AcceptedFile{"HeaderOfOtherLength", FileWith("x", Entries(3), Cells()), 3},
-        AcceptedFile{"EmptyHeader", FileWith("", Entries(3), Cells()), 3},
-        AcceptedFile{"EndCarryingData", FileWith(HeaderData(), Entries(3), Cells(), "trailing data"), 3},
-        AcceptedFile{"BytesAfterTheEnd", FileWith(HeaderData(), Entries(3), Cells(), "", "garbage after the end"), 3},
-        AcceptedFile{"PaletteOfSixBytes", FileWith(HeaderData(), Entries(1) + "ab", Cells()), 1},
-        AcceptedFile{"PaletteOfThreeBytes", FileWith(HeaderData(), "abc", Cells()), 0},
-        AcceptedFile{"EmptyPalette", FileWith(HeaderData(), "", Cells()), 0},
-        AcceptedFile{"FullPalette", FileWith(HeaderData(), Entries(256), Cells()), 256},
-        AcceptedFile{"MoreCellBytesThanCells", FileWith(HeaderData(), Entries(2), Cells(300)), 2}),
+    Variants, LoadAccepts, ::testing::ValuesIn(AcceptedPictureFiles()),
     [](const ::testing::TestParamInfo<AcceptedFile>& info) { return info.param.name; });
 
 TEST_F(LoadPictureTest, MissingFileIsReportedAndChangesNothing)
@@ -215,18 +166,6 @@ static void ExpectRejected(const std::string& path, const PictureSnapshot& befor
     EXPECT_TRUE(FileIsClosed(path));
 }
 
-struct DamagedFile {
-    const char* name;
-    std::string bytes;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const DamagedFile& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-
 class LoadRejects : public LoadPictureTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(LoadRejects, ReportsDamageAndChangesNothing)
@@ -237,41 +176,14 @@ TEST_P(LoadRejects, ReportsDamageAndChangesNothing)
     ExpectRejected(path, before, GetParam().name);
 }
 
-static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-static std::string WithChunkLength(std::string file, size_t at, uint32_t length)
-{
-    return file.replace(at, 4, BigEndian32(length));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Damage, LoadRejects,
-    ::testing::Values(
-        DamagedFile{"Empty", ""},
-        DamagedFile{"PngFile", std::string(reinterpret_cast<const char*>(kPngSignature), 8) + ChunkBytes("IHDR", HeaderData())
-                                   + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
-        DamagedFile{"SecondSignatureHalfWrong", "PXMA\r\n\x1A\r" + FileWith(HeaderData(), Entries(3), Cells()).substr(8)},
-        DamagedFile{"LowerCaseType", kSignature + ChunkBytes("ihdr", HeaderData()) + ChunkBytes("PLTE", Entries(3))
-                                         + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
-        DamagedFile{"UnknownChunk", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("tEXt", "note")
-                                        + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEND", "")},
-        DamagedFile{"ChunksReordered", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("IDAT", Cells())
-                                           + ChunkBytes("PLTE", Entries(3)) + ChunkBytes("IEND", "")},
-        DamagedFile{"EndMissing", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", Entries(3))
-                                      + ChunkBytes("IDAT", Cells())},
-        DamagedFile{"EndOfAnotherType", kSignature + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", Entries(3))
-                                            + ChunkBytes("IDAT", Cells()) + ChunkBytes("IEN?", "")},
-        DamagedFile{"ShortCells", FileWith(HeaderData(), Entries(3), Cells(255))},
-        DamagedFile{"NoCells", FileWith(HeaderData(), Entries(3), "")},
-        DamagedFile{"LongPalette", FileWith(HeaderData(), Entries(256) + "x", Cells())},
-        DamagedFile{"HugeLength", WithChunkLength(FileWith(HeaderData(), Entries(3), Cells()), 33, 0xFFFFFFFFu)},
-        DamagedFile{"LengthBeyondTheFile", WithChunkLength(FileWith(HeaderData(), Entries(3), Cells()), 33, 100000)}),
+    Damage, LoadRejects, ::testing::ValuesIn(DamagedPictureFiles()),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
 TEST_F(LoadPictureTest, EveryTruncationIsDamage)
 {
     const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
-    const std::string cells = Cells();
+    const std::string cells = CaseCells();
     const std::string whole =
         PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
     const PictureSnapshot before = TakeSnapshot();
@@ -289,7 +201,7 @@ TEST_F(LoadPictureTest, EveryTruncationIsDamage)
 TEST_F(LoadPictureTest, EveryBitFlipIsDamage)
 {
     const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
-    const std::string cells = Cells();
+    const std::string cells = CaseCells();
     const std::string whole =
         PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
     const PictureSnapshot before = TakeSnapshot();
@@ -311,7 +223,7 @@ TEST_F(LoadPictureTest, EveryBitFlipIsDamage)
 TEST_F(LoadPictureTest, DamagedCellsLeaveThePaletteAsItWas)
 {
     // A good palette followed by a cell chunk whose CRC does not match.
-    std::string bytes = FileWith(HeaderData(), Entries(4), Cells());
+    std::string bytes = CaseFile(HeaderData(), CaseEntries(4), CaseCells());
     const size_t cellsCrc = 8 + 25 + 12 + 16 + 8 + 256;
     bytes[cellsCrc] = char(bytes[cellsCrc] ^ 0x01);
     const PictureSnapshot before = TakeSnapshot();
