@@ -1,29 +1,24 @@
 #include "desktop_session.h"
 
-#include <X11/Xlib.h>
-
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const int kToolTimeoutMs = 10000;
+const int kStartTimeoutMs = 10000;
 const int kClientWidth = 640;
 const int kClientHeight = 480;
 
@@ -32,95 +27,15 @@ long long MillisecondsLeft(Clock::time_point deadline)
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-std::vector<std::string> MergedEnvironment(const std::vector<std::string>& added, const std::vector<std::string>& removed)
+void Pause(int milliseconds)
 {
-    std::vector<std::string> merged;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
-        const std::string name = variable.substr(0, variable.find('='));
-        bool drop = false;
-        for (const std::string& r : removed)
-            drop = drop || r == name;
-        for (const std::string& a : added)
-            drop = drop || a.substr(0, a.find('=')) == name;
-        if (!drop)
-            merged.push_back(variable);
-    }
-    merged.insert(merged.end(), added.begin(), added.end());
-    return merged;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Starts a child with its standard output and error on the given
-// descriptors (-1 for /dev/null) and `extraFd` kept open as descriptor 3.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& folder, int outFd, int errFd, int extraFd)
+// A file the session's programs write into; -1 when it cannot be made.
+int OpenLog(const std::string& path)
 {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    // The child: only async-signal-safe calls from here on.
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(outFd >= 0 ? outFd : null, 1);
-    dup2(errFd >= 0 ? errFd : null, 2);
-    if (extraFd >= 0)
-        dup2(extraFd, 3);
-    if (!folder.empty() && chdir(folder.c_str()) != 0)
-        _exit(126);
-    execvpe(args[0], args.data(), envp.data());
-    _exit(127);
-}
-
-// Waits for `pid` until the deadline, reading `out` and `err` meanwhile so
-// that a child writing much (xwd) never blocks on a full pipe.
-ChildResult Collect(pid_t pid, int out, int err, Clock::time_point deadline)
-{
-    ChildResult result;
-    int status = 0;
-    bool exited = false;
-    for (;;) {
-        pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-        poll(fds, 2, 10);
-        char buffer[65536];
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
-                continue;
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0)
-                (i == 0 ? result.output : result.errors).append(buffer, size_t(n));
-            else {
-                close(fds[i].fd);
-                (i == 0 ? out : err) = -1;
-            }
-        }
-        if (!exited && waitpid(pid, &status, WNOHANG) == pid)
-            exited = true;
-        if (exited && out < 0 && err < 0)
-            break;
-        if (MillisecondsLeft(deadline) <= 0) {
-            if (!exited) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-            if (out >= 0)
-                close(out);
-            if (err >= 0)
-                close(err);
-            return result;
-        }
-    }
-    result.finished = true;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
 
 uint32_t Big32(const std::string& bytes, size_t offset)
@@ -179,78 +94,44 @@ bool ParseXwd(const std::string& bytes, TestImage* image)
 
 }  // namespace
 
-ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                     const std::vector<std::string>& removed, const std::string& folder, int timeoutMs)
-{
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return ChildResult();
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return ChildResult();
-    }
-    const pid_t pid = Spawn(argv, MergedEnvironment(environment, removed), folder, out[1], err[1], -1);
-    close(out[1]);
-    close(err[1]);
-    if (pid < 0) {
-        close(out[0]);
-        close(err[0]);
-        return ChildResult();
-    }
-    return Collect(pid, out[0], err[0], Clock::now() + std::chrono::milliseconds(timeoutMs));
-}
-
 DesktopSession::~DesktopSession()
 {
-    if (m_editor > 0) {
-        kill(m_editor, SIGKILL);
-        waitpid(m_editor, nullptr, 0);
-    }
-    if (m_windowManager > 0) {
-        kill(m_windowManager, SIGKILL);
-        waitpid(m_windowManager, nullptr, 0);
-    }
-    if (!m_editorErrors.empty()) {
-        const std::string errors = ReadWholeFile(m_editorErrors);
+    End();
+}
+
+void DesktopSession::End()
+{
+    m_editor.End();
+    m_windowManager.End();
+    m_x.Close();
+    if (!m_folder.empty() && !m_errorsShown) {
+        const std::string errors = ReadWholeFile(m_folder + "/editor.stderr");
         if (!errors.empty())
             std::fprintf(stderr, "the editor's standard error:\n%s", errors.c_str());
+        m_errorsShown = true;
     }
-    if (m_server > 0) {
-        kill(m_server, SIGTERM);
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-        while (waitpid(m_server, nullptr, WNOHANG) == 0) {
-            if (MillisecondsLeft(deadline) <= 0) {
-                kill(m_server, SIGKILL);
-                waitpid(m_server, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    // Given time to go by itself, the server removes what it made.
+    m_server.End(5000);
 }
 
-std::vector<std::string> DesktopSession::Environment() const
+bool DesktopSession::Start(const std::string& folder)
 {
-    // Without a session bus GSettings could not store what the file chooser
-    // remembers and would say so on every change.
-    return MergedEnvironment({"DISPLAY=" + m_display, "GSETTINGS_BACKEND=memory"}, {"WAYLAND_DISPLAY", "XAUTHORITY"});
-}
-
-bool DesktopSession::StartServer()
-{
-    // Xvfb picks a free display number itself and writes it to the pipe
-    // once it accepts clients, so tests can run side by side.
-    int ready[2];
-    if (pipe(ready) != 0)
+    m_folder = folder;
+    if (!MakePrivateHome(folder, &m_home))
         return false;
-    m_server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                     MergedEnvironment({}, {}), "", -1, -1, ready[1]);
+    // Xvfb picks a free display number itself and writes it to the pipe
+    // once it accepts clients, so tests can run side by side. It listens on
+    // an abstract socket only, which leaves no file behind in /tmp.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return false;
+    const bool started = m_server.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                         "-nolisten", "unix", "-noreset"},
+                                        Environment(), folder, -1, -1, ready[1]);
     close(ready[1]);
     std::string number;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    while (number.find('\n') == std::string::npos && MillisecondsLeft(deadline) > 0) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (started && number.find('\n') == std::string::npos && MillisecondsLeft(deadline) > 0) {
         pollfd fd = {ready[0], POLLIN, 0};
         if (poll(&fd, 1, int(MillisecondsLeft(deadline))) <= 0)
             break;
@@ -264,139 +145,139 @@ bool DesktopSession::StartServer()
     if (number.find('\n') == std::string::npos)
         return false;
     m_display = ":" + number.substr(0, number.find('\n'));
-    return true;
+    return m_x.Open(m_display);
+}
+
+void DesktopSession::AddEnvironment(const std::string& variable)
+{
+    m_addedEnvironment.push_back(variable);
+}
+
+std::vector<std::string> DesktopSession::Environment() const
+{
+    std::vector<std::string> environment = InheritedEnvironment();
+    const std::vector<std::string> home = HomeEnvironment(m_home);
+    environment.insert(environment.end(), home.begin(), home.end());
+    // The POSIX locale, as on a fresh machine, is the harder case: there
+    // GTK gives a window with a Japanese title no WM_NAME at all.
+    environment.push_back("LC_ALL=C");
+    // Without a session bus GSettings could not store what the file chooser
+    // remembers and would say so on every change.
+    environment.push_back("GSETTINGS_BACKEND=memory");
+    if (!m_display.empty())
+        environment.push_back("DISPLAY=" + m_display);
+    environment.insert(environment.end(), m_addedEnvironment.begin(), m_addedEnvironment.end());
+    return environment;
+}
+
+std::vector<pid_t> DesktopSession::Pids() const
+{
+    std::vector<pid_t> pids;
+    for (const ChildProcess* process : {&m_server, &m_windowManager, &m_editor}) {
+        if (process->Pid() > 0)
+            pids.push_back(process->Pid());
+    }
+    return pids;
 }
 
 bool DesktopSession::StartWindowManager()
 {
-    m_windowManager = Spawn({"openbox", "--sm-disable"}, Environment(), "", -1, -1, -1);
-    if (m_windowManager < 0)
+    const int errors = OpenLog(m_folder + "/openbox.stderr");
+    const bool started = m_windowManager.Start({"openbox", "--sm-disable"}, Environment(), m_folder, -1, errors);
+    if (errors >= 0)
+        close(errors);
+    if (!started)
         return false;
-    // An EWMH window manager announces itself on the root window.
-    Display* display = XOpenDisplay(m_display.c_str());
-    if (!display)
-        return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    bool managed = false;
-    while (!managed && MillisecondsLeft(deadline) > 0) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data) == Success)
-            managed = count > 0;
-        if (data)
-            XFree(data);
-        if (!managed) {
-            int status = 0;
-            if (waitpid(m_windowManager, &status, WNOHANG) == m_windowManager) {
-                m_windowManager = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    // An EWMH window manager names itself on the root window as soon as it
+    // owns the screen, and only then are windows mapped through it.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (!m_x.WindowManagerNamed()) {
+        if (m_windowManager.Wait(0).ended || MillisecondsLeft(deadline) <= 0)
+            return false;
+        Pause(10);
     }
-    XCloseDisplay(display);
-    return managed;
+    // That is not yet ready: openbox takes a window that is mapped before it
+    // has started only when some later event wakes it, so it is ready once
+    // it has managed a window of the session's own.
+    const WindowId probe = m_x.MakeWindow();
+    const bool ready = WaitUntilManaged(probe, true);
+    m_x.DestroyWindow(probe);
+    return ready;
+}
+
+bool DesktopSession::WaitUntilManaged(WindowId window, bool touchRoot)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (window && !m_x.Managed(window)) {
+        if (m_windowManager.Wait(0).ended || MillisecondsLeft(deadline) <= 0)
+            return false;
+        if (touchRoot)
+            m_x.TouchRoot();
+        Pause(10);
+    }
+    return window != 0;
 }
 
 bool DesktopSession::MainWindowFramed()
 {
-    Display* display = XOpenDisplay(m_display.c_str());
-    if (!display)
-        return false;
-    const Window window = Window(std::strtoul(m_mainWindow.c_str(), nullptr, 10));
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    bool framed = false;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) && parent != root) {
-        Window ignoredRoot = 0;
-        int x = 0;
-        int y = 0;
-        unsigned width = 0;
-        unsigned height = 0;
-        unsigned frameWidth = 0;
-        unsigned frameHeight = 0;
-        unsigned border = 0;
-        unsigned depth = 0;
-        framed = XGetGeometry(display, window, &ignoredRoot, &x, &y, &width, &height, &border, &depth) &&
-                 XGetGeometry(display, parent, &ignoredRoot, &x, &y, &frameWidth, &frameHeight, &border, &depth) &&
-                 frameWidth >= width && frameHeight > height;
-    }
-    if (children)
-        XFree(children);
-    XCloseDisplay(display);
-    return framed;
+    const WindowId parent = m_x.Parent(m_mainWindow);
+    ScreenRect window;
+    ScreenRect frame;
+    return parent && parent != m_x.Root() && m_x.Rectangle(m_mainWindow, &window) && m_x.Rectangle(parent, &frame) &&
+           frame.width >= window.width && frame.height > window.height;
 }
 
 bool DesktopSession::StartEditor(const std::string& folder)
 {
-    // What the editor says on standard error goes to a file beside the
-    // test's folder and into the test's log.
-    m_editorErrors = folder + ".stderr";
-    const int errors = open(m_editorErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    m_editor = Spawn({PIXMORA_EDITOR}, Environment(), folder, -1, errors, -1);
+    m_mainWindow = 0;
+    const int errors = OpenLog(m_folder + "/editor.stderr");
+    const bool started = m_editor.Start({PIXMORA_EDITOR}, Environment(), folder, -1, errors);
     if (errors >= 0)
         close(errors);
-    if (m_editor < 0)
+    if (!started)
         return false;
-    m_mainWindow = WaitForWindow("^Pixmora$", 10000);
-    return !m_mainWindow.empty();
+    m_mainWindow = WaitForWindow("Pixmora", kStartTimeoutMs);
+    // What a test checks next, the fitted client area above all, holds only
+    // once the window manager has framed the window.
+    if (m_mainWindow && m_windowManager.Pid() > 0 && !WaitUntilManaged(m_mainWindow, false))
+        return false;
+    return m_mainWindow != 0;
 }
 
-int DesktopSession::WaitForEditorExit(int timeoutMs)
+ExitStatus DesktopSession::WaitForEditorExit(int timeoutMs)
 {
-    if (m_editor <= 0)
-        return -1;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status = 0;
-        if (waitpid(m_editor, &status, WNOHANG) == m_editor) {
-            m_editor = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (MillisecondsLeft(deadline) <= 0)
-            return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return m_editor.Wait(timeoutMs);
 }
 
 bool DesktopSession::Xdotool(const std::vector<std::string>& arguments, std::string* output)
 {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const ChildResult result = RunChild(argv, {"DISPLAY=" + m_display}, {}, "", kToolTimeoutMs);
+    const ChildResult result = RunChild(argv, Environment(), "", kToolTimeoutMs);
     if (output)
         *output = result.output;
-    return result.finished && result.exitCode == 0;
+    return result.status == Exited(0);
 }
 
-std::string DesktopSession::WaitForWindow(const std::string& nameRegex, int timeoutMs)
+WindowId DesktopSession::WaitForWindow(const std::string& title, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        std::string ids;
-        if (Xdotool({"search", "--onlyvisible", "--name", nameRegex}, &ids) && !ids.empty())
-            return ids.substr(0, ids.find('\n'));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<WindowId> windows = m_x.WindowsTitled(title);
+        if (!windows.empty())
+            return windows.back();
+        Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
-    return std::string();
+    return 0;
 }
 
-bool DesktopSession::WaitForNoWindow(const std::string& nameRegex, int timeoutMs)
+bool DesktopSession::WaitForNoWindow(const std::string& title, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        std::string ids;
-        // xdotool fails when nothing matches.
-        if (!Xdotool({"search", "--onlyvisible", "--name", nameRegex}, &ids) && ids.empty())
+        if (m_x.Root() && m_x.WindowsTitled(title).empty())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
     return false;
 }
@@ -405,23 +286,16 @@ bool DesktopSession::WaitForMenu(int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        std::string ids;
-        if (Xdotool({"search", "--onlyvisible", "--class", "^pixmora$"}, &ids)) {
-            std::istringstream lines(ids);
-            std::string id;
-            while (std::getline(lines, id)) {
-                if (!id.empty() && id != m_mainWindow)
-                    return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!m_x.Menus().empty())
+            return true;
+        Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
     return false;
 }
 
-bool DesktopSession::Focus(const std::string& window)
+bool DesktopSession::Focus(WindowId window)
 {
-    return Xdotool({"windowfocus", "--sync", window});
+    return window && Xdotool({"windowfocus", "--sync", std::to_string(window)});
 }
 
 bool DesktopSession::Keys(const std::string& keys)
@@ -448,53 +322,22 @@ bool DesktopSession::Click(int x, int y, int button, int count, int delayMs)
 
 bool DesktopSession::CloseBox()
 {
-    Display* display = XOpenDisplay(m_display.c_str());
-    if (!display)
-        return false;
-    const Window window = Window(std::strtoul(m_mainWindow.c_str(), nullptr, 10));
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return sent != 0;
+    return m_x.SendDeleteWindow(m_mainWindow);
 }
 
 bool DesktopSession::Screen(TestImage* image)
 {
-    const ChildResult result = RunChild({"xwd", "-root", "-silent"}, {"DISPLAY=" + m_display}, {}, "", kToolTimeoutMs);
-    return result.finished && result.exitCode == 0 && ParseXwd(result.output, image);
+    const ChildResult result = RunChild({"xwd", "-root", "-silent"}, Environment(), "", kToolTimeoutMs);
+    return result.status == Exited(0) && ParseXwd(result.output, image);
 }
 
 bool DesktopSession::ClientOrigin(int* x, int* y)
 {
-    // Asked of the server itself: a window manager's frame makes the
-    // window a child of the frame, whose position xdotool misreports.
-    Display* display = XOpenDisplay(m_display.c_str());
-    if (!display)
+    ScreenRect window;
+    if (!m_x.Rectangle(m_mainWindow, &window) || window.width != kClientWidth || window.height <= kClientHeight)
         return false;
-    const Window window = Window(std::strtoul(m_mainWindow.c_str(), nullptr, 10));
-    Window root = 0;
-    Window child = 0;
-    int ignored = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    int left = 0;
-    int top = 0;
-    const bool known = XGetGeometry(display, window, &root, &ignored, &ignored, &width, &height, &border, &depth) &&
-                       XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child);
-    XCloseDisplay(display);
-    if (!known || width != unsigned(kClientWidth) || height <= unsigned(kClientHeight))
-        return false;
-    *x = left;
-    *y = top + int(height) - kClientHeight;
+    *x = window.x;
+    *y = window.y + window.height - kClientHeight;
     return true;
 }
 
@@ -526,7 +369,7 @@ bool DesktopSession::ClientArea(TestImage* image)
         if (seen && actual.width == expected.width && actual.height == expected.height &&
             actual.pixels == expected.pixels)
             return ::testing::AssertionSuccess();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Pause(30);
     } while (MillisecondsLeft(deadline) > 0);
     if (!seen)
         return ::testing::AssertionFailure() << "the editor's client area could not be found on the screen";
@@ -535,8 +378,9 @@ bool DesktopSession::ClientArea(TestImage* image)
 
 std::string MakeTestFolder(const std::string& name)
 {
-    const std::string parent = TestOutputFolder();
-    mkdir(parent.c_str(), 0755);
+    // Absolute, since the programs started there run in folders of their own.
+    mkdir(TestOutputFolder().c_str(), 0755);
+    const std::string parent = std::filesystem::weakly_canonical(std::filesystem::absolute(TestOutputFolder())).string();
     std::string pattern = parent + "/";
     for (char c : name)
         pattern += c == '/' ? '-' : c;

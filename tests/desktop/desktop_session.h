@@ -1,68 +1,76 @@
 // A desktop of a test's own: an Xvfb server on a free display, the real
 // editor started on it, xdotool to act as the user and xwd to read the
-// screen. Every wait is bounded, and every process started here is ended by
-// its pid when the session ends.
+// screen. Every program runs in the POSIX locale with a home of the
+// session's own; every wait is bounded, and every process started here is
+// ended by its pid when the session ends, or when the test process dies.
 #ifndef PIXMORA_TEST_DESKTOP_SESSION_H
 #define PIXMORA_TEST_DESKTOP_SESSION_H
 
+#include "child_process.h"
 #include "image_check.h"
+#include "private_home.h"
+#include "x_connection.h"
 
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
-// What a finished child process left.
-struct ChildResult {
-    bool finished = false;  // false when it was killed at its time-out
-    int exitCode = -1;      // the exit status; -1 when it died of a signal
-    std::string output;     // standard output
-    std::string errors;     // standard error
-};
-
-// Runs `argv` with `environment` added to this process's environment, or with
-// the variables named in `removed` taken out of it, in `folder` (the current
-// one when empty), and waits at most `timeoutMs` for it.
-ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                     const std::vector<std::string>& removed, const std::string& folder, int timeoutMs);
-
 class DesktopSession {
 public:
     DesktopSession() = default;
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
+    // Ends the session as End() does.
     ~DesktopSession();
 
-    // Starts Xvfb and waits until it accepts clients.
-    bool StartServer();
+    // Makes the session's home under `folder`, which must exist, and starts
+    // Xvfb, waiting until it accepts clients. What the session's programs
+    // write, their standard error included, stays under `folder`.
+    bool Start(const std::string& folder);
+    // Ends every process of the session, the editor first and the server
+    // last, and shows in the test's log what the editor wrote on standard
+    // error.
+    void End();
     const std::string& DisplayName() const { return m_display; }
+    const PrivateHome& Home() const { return m_home; }
+    // Adds `variable`, as NAME=value, to the environment of the programs
+    // started from now on.
+    void AddEnvironment(const std::string& variable);
+    // The whole environment of the programs the session starts.
+    std::vector<std::string> Environment() const;
+    // The ids of the processes the session runs, the server's first.
+    std::vector<pid_t> Pids() const;
+    // The session's own connection to its server.
+    XConnection& X() { return m_x; }
 
-    // Starts the openbox window manager and waits until it manages the
-    // screen; false when it is not installed or does not start.
+    // Starts the openbox window manager and waits until it manages windows;
+    // false when it is not installed or does not get that far in time.
     bool StartWindowManager();
     // True when a window manager's frame holds the main window: its parent
     // is not the root window and is larger than it.
     bool MainWindowFramed();
 
-    // Starts the editor in `folder` and waits until its main window shows.
+    // Starts the editor in `folder` and waits until its main window shows
+    // and, under a window manager, is managed.
     bool StartEditor(const std::string& folder);
-    // The editor's exit code once it has ended, waiting at most `timeoutMs`;
-    // -1 when it did not end in time or died of a signal.
-    int WaitForEditorExit(int timeoutMs);
+    // How the editor ended, waiting at most `timeoutMs` for it.
+    ExitStatus WaitForEditorExit(int timeoutMs);
+    WindowId MainWindow() const { return m_mainWindow; }
 
     // xdotool with these arguments; true when it succeeded.
     bool Xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
-    // The id of a visible window whose name matches the regular expression,
-    // waiting at most `timeoutMs`; empty when none appeared.
-    std::string WaitForWindow(const std::string& nameRegex, int timeoutMs);
-    // True once no visible window's name matches, waiting at most `timeoutMs`.
-    bool WaitForNoWindow(const std::string& nameRegex, int timeoutMs);
-    // True once a window of the editor's besides its main window shows, as
-    // an open menu does, waiting at most `timeoutMs`.
+    // A visible window titled exactly `title`, waiting at most `timeoutMs`;
+    // 0 when none appeared.
+    WindowId WaitForWindow(const std::string& title, int timeoutMs);
+    // True once no visible window is titled `title`, waiting at most
+    // `timeoutMs`.
+    bool WaitForNoWindow(const std::string& title, int timeoutMs);
+    // True once a menu shows, waiting at most `timeoutMs`.
     bool WaitForMenu(int timeoutMs);
     // Gives `window` the keyboard focus, which without a window manager
     // nothing else does for a new window.
-    bool Focus(const std::string& window);
+    bool Focus(WindowId window);
     // Keys as xdotool names them, e.g. "alt+f", sent to the focused window.
     bool Keys(const std::string& keys);
     // Types `text` into the focused window.
@@ -86,17 +94,20 @@ public:
     // fails as ImagesEqual does when it never does.
     ::testing::AssertionResult ClientAreaBecomes(const TestImage& expected, const std::string& name, int timeoutMs);
 
-    const std::string& MainWindow() const { return m_mainWindow; }
-
 private:
-    std::vector<std::string> Environment() const;
+    bool WaitUntilManaged(WindowId window, bool touchRoot);
 
-    pid_t m_server = -1;
-    pid_t m_editor = -1;
-    pid_t m_windowManager = -1;
-    std::string m_editorErrors;  // the file the editor's standard error goes to
+    std::string m_folder;
+    PrivateHome m_home;
+    std::vector<std::string> m_addedEnvironment;
     std::string m_display;
-    std::string m_mainWindow;
+    // Declared in the order they start, so that they end in reverse.
+    ChildProcess m_server;
+    XConnection m_x;
+    ChildProcess m_windowManager;
+    ChildProcess m_editor;
+    WindowId m_mainWindow = 0;
+    bool m_errorsShown = false;  // the editor's standard error is in the log
 };
 
 // A fresh, empty folder for one test under the test output folder.

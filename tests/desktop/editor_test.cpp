@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -26,38 +28,28 @@ void Pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// A regular expression that matches `text` and nothing else.
-std::string Exactly(const std::string& text)
-{
-    std::string regex = "^";
-    for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            regex += '\\';
-        regex += c;
-    }
-    return regex + "$";
-}
-
+// One folder per test holds the editor's working folder, the headless run's
+// and the session's home; a failing test leaves it for a person to look
+// into.
 class DesktopEditor : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_folder = MakeTestFolder("desktop-" + name);
-        m_headlessFolder = MakeTestFolder("headless-" + name);
-        ASSERT_FALSE(m_folder.empty());
-        ASSERT_FALSE(m_headlessFolder.empty());
-        ASSERT_TRUE(m_session.StartServer()) << "Xvfb did not start";
+        m_root = MakeTestFolder("desktop-" + name);
+        ASSERT_FALSE(m_root.empty());
+        m_folder = m_root + "/editor";
+        m_headlessFolder = m_root + "/headless";
+        ASSERT_EQ(0, mkdir(m_folder.c_str(), 0755));
+        ASSERT_EQ(0, mkdir(m_headlessFolder.c_str(), 0755));
+        ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb did not start";
     }
 
     void TearDown() override
     {
-        // A failing test leaves its folders for a person to look into.
-        if (HasFailure())
-            return;
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::remove_all(m_headlessFolder);
-        std::filesystem::remove(m_folder + ".stderr");
+        m_session.End();
+        if (!HasFailure())
+            std::filesystem::remove_all(m_root);
     }
 
     void StartEditor()
@@ -79,31 +71,32 @@ protected:
     // Opens `path` through File > Open, typing it after Ctrl+L.
     void OpenThroughChooser(const std::string& path)
     {
-        ChooseFromFileMenu("o");
-        const std::string chooser = m_session.WaitForWindow("^開く$", kWindowTimeoutMs);
-        ASSERT_FALSE(chooser.empty()) << "the file chooser did not appear";
+        ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("o"));
+        const WindowId chooser = m_session.WaitForWindow("開く", kWindowTimeoutMs);
+        ASSERT_NE(0u, chooser) << "the file chooser did not appear";
         ASSERT_TRUE(m_session.Focus(chooser));
         // X delivers the keys in order, so the path reaches the location
         // entry that Ctrl+L opens.
         ASSERT_TRUE(m_session.Keys("ctrl+l"));
         ASSERT_TRUE(m_session.Type(path));
         ASSERT_TRUE(m_session.Keys("Return"));
-        ASSERT_TRUE(m_session.WaitForNoWindow("^開く$", kWindowTimeoutMs)) << "the file chooser did not close";
+        ASSERT_TRUE(m_session.WaitForNoWindow("開く", kWindowTimeoutMs)) << "the file chooser did not close";
     }
 
     // Presses OK in the box titled `caption`.
     void AnswerBox(const std::string& caption)
     {
-        const std::string box = m_session.WaitForWindow(Exactly(caption), kWindowTimeoutMs);
-        ASSERT_FALSE(box.empty()) << "no box titled " << caption;
+        const WindowId box = m_session.WaitForWindow(caption, kWindowTimeoutMs);
+        ASSERT_NE(0u, box) << "no box titled " << caption;
         ASSERT_TRUE(m_session.Focus(box));
         ASSERT_TRUE(m_session.Keys("Return"));
-        ASSERT_TRUE(m_session.WaitForNoWindow(Exactly(caption), kWindowTimeoutMs)) << "the box did not close";
+        ASSERT_TRUE(m_session.WaitForNoWindow(caption, kWindowTimeoutMs)) << "the box did not close";
     }
 
-    DesktopSession m_session;
+    std::string m_root;
     std::string m_folder;
     std::string m_headlessFolder;
+    DesktopSession m_session;
 };
 
 TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
@@ -114,21 +107,59 @@ TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
     ASSERT_EQ(640, expected[0].width);
     ASSERT_EQ(480, expected[0].height);
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-start", kScreenTimeoutMs));
 }
 
-TEST_F(DesktopEditor, FitsTheClientAreaInsideAWindowManagersFrame)
+enum class FontCache { System, Empty };
+
+void PrintTo(FontCache cache, std::ostream* out)
+{
+    *out << (cache == FontCache::System ? "the system's font cache" : "an empty font cache");
+}
+
+// With an empty font cache a window manager takes longer to start, and
+// takes a window mapped meanwhile only later.
+class DesktopFraming : public DesktopEditor, public ::testing::WithParamInterface<FontCache> {
+protected:
+    // fontconfig reads the system's cache whatever XDG_CACHE_HOME says, so
+    // a configuration of the test's own names only the session's cache
+    // folder: every program then scans the fonts, as on a machine where no
+    // cache was ever built.
+    void UseAnEmptyFontCache()
+    {
+        const std::string configuration = m_root + "/fonts.conf";
+        ASSERT_TRUE(WriteWholeFile(configuration, "<?xml version=\"1.0\"?>\n"
+                                                  "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                                  "<fontconfig>\n"
+                                                  "  <dir>/usr/share/fonts</dir>\n"
+                                                  "  <dir>/usr/local/share/fonts</dir>\n"
+                                                  "  <cachedir>" + m_session.Home().cache + "/fontconfig</cachedir>\n"
+                                                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                                  "</fontconfig>\n"));
+        m_session.AddEnvironment("FONTCONFIG_FILE=" + configuration);
+    }
+};
+
+TEST_P(DesktopFraming, FitsTheClientAreaInsideAWindowManagersFrame)
 {
     std::vector<TestImage> expected;
     ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(1u, expected.size());
 
+    if (GetParam() == FontCache::Empty) {
+        ASSERT_NO_FATAL_FAILURE(UseAnEmptyFontCache());
+    }
     ASSERT_TRUE(m_session.StartWindowManager()) << "openbox did not start: run tools/install-deps.sh";
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-framed-start", kScreenTimeoutMs));
     EXPECT_TRUE(m_session.MainWindowFramed());
 }
+
+INSTANTIATE_TEST_SUITE_P(FontCaches, DesktopFraming, ::testing::Values(FontCache::System, FontCache::Empty),
+                         [](const ::testing::TestParamInfo<FontCache>& info) {
+                             return info.param == FontCache::System ? "SystemFontCache" : "EmptyFontCache";
+                         });
 
 TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEditor)
 {
@@ -146,7 +177,7 @@ TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEdito
                               HeadlessKey(VK_DOWN), Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(7u, expected.size());
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(CellX(3), CellY(4), 1));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-paint", kScreenTimeoutMs));
     ASSERT_TRUE(m_session.Click(400, 400, 3));
@@ -173,7 +204,7 @@ TEST_F(DesktopEditor, LeavesShortcutLabelsUnboundAndAltArrowsToTheSystem)
                               Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(1u, expected.size());
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(400, 400, 3));
     ASSERT_TRUE(m_session.Click(CellX(4), CellY(4), 1));
     // New, Save, Open and Print by their shown shortcuts, then Alt+Up twice,
@@ -187,8 +218,8 @@ TEST_F(DesktopEditor, LeavesShortcutLabelsUnboundAndAltArrowsToTheSystem)
     ASSERT_TRUE(m_session.Keys("alt+Up"));
     ASSERT_TRUE(m_session.Keys("Up"));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-shortcuts", kScreenTimeoutMs));
-    EXPECT_TRUE(m_session.WaitForNoWindow("^開く$", 0));
-    EXPECT_TRUE(m_session.WaitForNoWindow("^セーブ完了$", 0));
+    EXPECT_TRUE(m_session.WaitForNoWindow("開く", 0));
+    EXPECT_TRUE(m_session.WaitForNoWindow("セーブ完了", 0));
     EXPECT_TRUE(ReadWholeFile(m_folder + "/test.s").empty());
 }
 
@@ -201,13 +232,13 @@ TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
     const std::string expected = ReadWholeFile(m_headlessFolder + "/test.s");
     ASSERT_EQ(349u, expected.size());
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(400, 400, 3));
     ASSERT_TRUE(m_session.Click(400, 400, 3));
     ASSERT_TRUE(m_session.Click(CellX(0), CellY(0), 1));
     ASSERT_TRUE(m_session.Click(CellX(15), CellY(15), 1));
-    ChooseFromFileMenu("s");
-    AnswerBox("セーブ完了");
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("s"));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("セーブ完了"));
     EXPECT_EQ(expected, ReadWholeFile(m_folder + "/test.s"));
 }
 
@@ -221,18 +252,18 @@ TEST_F(DesktopEditor, PaintsWhatAResizeUncoversWhileABoxIsShown)
                               HeadlessLeftPress(CellX(14), CellY(12)), Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(1u, expected.size());
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(400, 400, 3));
     ASSERT_TRUE(m_session.Click(CellX(1), CellY(1), 1));
     ASSERT_TRUE(m_session.Click(CellX(14), CellY(12), 1));
-    ChooseFromFileMenu("s");
-    const std::string box = m_session.WaitForWindow(Exactly("セーブ完了"), kWindowTimeoutMs);
-    ASSERT_FALSE(box.empty()) << "no box appeared";
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("s"));
+    const WindowId box = m_session.WaitForWindow("セーブ完了", kWindowTimeoutMs);
+    ASSERT_NE(0u, box) << "no box appeared";
     // The box goes beside the window, so the screen shows the client area.
-    ASSERT_TRUE(m_session.Xdotool({"windowmove", "--sync", box, "700", "560"}));
+    ASSERT_TRUE(m_session.Xdotool({"windowmove", "--sync", std::to_string(box), "700", "560"}));
 
     std::string geometry;
-    ASSERT_TRUE(m_session.Xdotool({"getwindowgeometry", "--shell", m_session.MainWindow()}, &geometry));
+    ASSERT_TRUE(m_session.Xdotool({"getwindowgeometry", "--shell", std::to_string(m_session.MainWindow())}, &geometry));
     const auto value = [&](const std::string& name) {
         const size_t at = geometry.find(name + "=");
         return at == std::string::npos ? std::string() : geometry.substr(at + name.size() + 1,
@@ -242,10 +273,10 @@ TEST_F(DesktopEditor, PaintsWhatAResizeUncoversWhileABoxIsShown)
     const std::string height = value("HEIGHT");
     ASSERT_FALSE(width.empty());
     ASSERT_FALSE(height.empty());
-    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", m_session.MainWindow(), "200", "150"}));
-    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", m_session.MainWindow(), width, height}));
+    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", std::to_string(m_session.MainWindow()), "200", "150"}));
+    ASSERT_TRUE(m_session.Xdotool({"windowsize", "--sync", std::to_string(m_session.MainWindow()), width, height}));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-resize-under-box", kScreenTimeoutMs));
-    AnswerBox("セーブ完了");
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("セーブ完了"));
 }
 
 TEST_F(DesktopEditor, OpensAPictureChosenInTheFileChooser)
@@ -266,9 +297,31 @@ TEST_F(DesktopEditor, OpensAPictureChosenInTheFileChooser)
                               Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(1u, expected.size());
 
-    StartEditor();
-    OpenThroughChooser(picture);
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(picture));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-open", kScreenTimeoutMs));
+}
+
+// GTK records every file chosen in a file chooser in the user's data folder:
+// here the session's own, not that of whoever runs the tests.
+TEST_F(DesktopEditor, RecordsAChosenFileInTheSessionsOwnDataFolder)
+{
+    const std::string picture = m_folder + "/picture.s";
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {HeadlessCommand(40011), HeadlessCloseBox()}));
+    ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(picture));
+    // GTK writes the record a moment after the chooser has closed.
+    const std::string record = m_session.Home().data + "/recently-used.xbel";
+    const std::string uri = "file://" + picture;
+    bool recorded = false;
+    for (int waited = 0; !recorded && waited < kWindowTimeoutMs; waited += 50) {
+        recorded = ReadWholeFile(record).find(uri) != std::string::npos;
+        if (!recorded)
+            Pause(50);
+    }
+    EXPECT_TRUE(recorded) << uri << " is not in " << record;
 }
 
 TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheScreen)
@@ -292,16 +345,16 @@ TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheSc
     // The program leaves its view alone when the file is damaged.
     ASSERT_TRUE(ImagesEqual(expected[1], expected[2], "headless-after-damaged"));
 
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-before-damaged", kScreenTimeoutMs));
-    OpenThroughChooser(damaged);
-    AnswerBox(damaged);
+    ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(damaged));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(damaged));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-damaged", kScreenTimeoutMs));
 }
 
 TEST_F(DesktopEditor, ShowsTheMenuBarAboveTheClientArea)
 {
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     int left = 0;
     int top = 0;
     ASSERT_TRUE(m_session.ClientOrigin(&left, &top));
@@ -327,7 +380,7 @@ class DesktopClosing : public DesktopEditor, public ::testing::WithParamInterfac
 
 TEST_P(DesktopClosing, EndsTheEditorWithExitCodeZero)
 {
-    StartEditor();
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
     switch (GetParam()) {
     case CloseBy::AltF4:
         ASSERT_TRUE(m_session.Keys("alt+F4"));
@@ -336,10 +389,10 @@ TEST_P(DesktopClosing, EndsTheEditorWithExitCodeZero)
         ASSERT_TRUE(m_session.CloseBox());
         break;
     case CloseBy::FileExit:
-        ChooseFromFileMenu("x");
+        ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("x"));
         break;
     }
-    EXPECT_EQ(0, m_session.WaitForEditorExit(5000));
+    EXPECT_EQ(Exited(0), m_session.WaitForEditorExit(5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, DesktopClosing,
@@ -359,11 +412,19 @@ TEST(DesktopWithoutDisplay, SaysOnOneLineThatNoDisplayCouldBeOpenedAndExitsWithZ
 {
     const std::string folder = MakeTestFolder("desktop-no-display");
     ASSERT_FALSE(folder.empty());
-    const ChildResult result = RunChild({PIXMORA_EDITOR}, {}, {"DISPLAY", "WAYLAND_DISPLAY"}, folder, 10000);
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(0, result.exitCode);
+    PrivateHome home;
+    ASSERT_TRUE(MakePrivateHome(folder, &home));
+    std::vector<std::string> environment = InheritedEnvironment();
+    const std::vector<std::string> homeVariables = HomeEnvironment(home);
+    environment.insert(environment.end(), homeVariables.begin(), homeVariables.end());
+    environment.push_back("LC_ALL=C");
+
+    const ChildResult result = RunChild({PIXMORA_EDITOR}, environment, folder, 10000);
+    EXPECT_EQ(Exited(0), result.status);
     EXPECT_NE(std::string::npos, result.errors.find("no display could be opened")) << result.errors;
     EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << result.errors;
+    if (!HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 }  // namespace
