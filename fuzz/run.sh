@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang-14 in BUILD_DIR and runs it for a bounded
-# time from the seed corpus. Any crash, leak or sanitizer report fails the
-# run. Exits 77 (skipped) when clang-14 is not installed.
+# Builds the fuzz targets with clang-14 in BUILD_DIR and runs one of them
+# (fuzz_load_picture unless named) for a bounded time from the seed corpus.
+# Any crash, leak or sanitizer report fails the run. Exits 77 (skipped) when
+# clang-14 is not installed.
 #
-# usage: run.sh SOURCE_DIR BUILD_DIR [SECONDS]
+# usage: run.sh SOURCE_DIR BUILD_DIR [SECONDS [TARGET]]
 set -euo pipefail
-source=$1 build=$2 seconds=${3:-60}
+source=$1 build=$2 seconds=${3:-60} target=${4:-fuzz_load_picture}
 if ! command -v clang++-14 >/dev/null; then
   echo "clang++-14 is not installed: skipping the fuzz run (tools/install-deps.sh installs it)"
   exit 77
@@ -14,10 +15,10 @@ fi
 cmake -S "$source/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)" 2>&1 | tail -n 20
-[[ -x $build/fuzz_load_picture ]] || { echo "FAIL: the fuzz target was not built"; exit 1; }
+[[ -x $build/$target ]] || { echo "FAIL: the fuzz target $target was not built"; exit 1; }
 
-# New inputs go to the work corpus in the build folder; the seeds in the
-# source tree are only read.
-mkdir -p "$build/corpus" "$build/artifacts"
-"$build/fuzz_load_picture" -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" "$build/corpus" "$source/fuzz/corpus"
+# New inputs go to the target's work corpus in the build folder; the seeds in
+# the source tree are only read.
+mkdir -p "$build/corpus-$target" "$build/artifacts"
+"$build/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  -artifact_prefix="$build/artifacts/$target-" "$build/corpus-$target" "$source/fuzz/corpus"
