@@ -5,9 +5,9 @@
 # module with a cache for it; the converter with its man page. GIO reads
 # only the prefix's database, and HOME and the XDG folders are the test's.
 #
-# usage: desktop_files_check.sh BUILD_DIR PICTURE [sanitized]
+# usage: desktop_files_check.sh BUILD_DIR PICTURE
 set -euo pipefail
-build=$1 picture=$2 sanitized=${3:-}
+build=$1 picture=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -58,10 +58,7 @@ module=$(find "$prefix" -name libpixbufloader-pixmora.so -path '*/gdk-pixbuf-2.0
 if [[ -n $module ]]; then
   cache=$(dirname "$(dirname "$module")")/loaders.cache
   grep -q "GDK_PIXBUF_MODULE_FILE=$cache" "$work/install.log" || fail "the install does not say how to use $cache"
-  # A tool without the sanitizers cannot read a sanitized module.
-  if [[ -z $sanitized ]]; then
-    grep -qF "\"$module\"" "$cache" 2>/dev/null || fail "the cache $cache does not name $module"
-  fi
+  grep -qF "\"$module\"" "$cache" 2>/dev/null || fail "the cache $cache does not name $module"
 fi
 
 # The converter and its manual.
