@@ -1,23 +1,20 @@
 #include "desktop_session.h"
 
+#include "test_files.h"
+#include "xwd_screen.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kToolTimeoutMs = 10000;
 const int kStartTimeoutMs = 10000;
 const int kClientWidth = 640;
 const int kClientHeight = 480;
@@ -36,60 +33,6 @@ void Pause(int milliseconds)
 int OpenLog(const std::string& path)
 {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-}
-
-uint32_t Big32(const std::string& bytes, size_t offset)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-// The 8-bit channel a mask selects.
-uint32_t Channel(uint32_t pixel, uint32_t mask)
-{
-    if (!mask)
-        return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-        ++shift;
-    const uint32_t value = (pixel & mask) >> shift;
-    const uint32_t top = mask >> shift;
-    return top == 0xFF ? value : value * 255 / top;
-}
-
-// An xwd dump of a TrueColor screen, 24 or 32 bits a pixel, as 0x00RRGGBB.
-bool ParseXwd(const std::string& bytes, TestImage* image)
-{
-    if (bytes.size() < 100)
-        return false;
-    const uint32_t headerSize = Big32(bytes, 0);
-    const uint32_t format = Big32(bytes, 8);
-    const int width = int(Big32(bytes, 16));
-    const int height = int(Big32(bytes, 20));
-    const uint32_t byteOrder = Big32(bytes, 28);
-    const uint32_t bitsPerPixel = Big32(bytes, 44);
-    const uint32_t bytesPerLine = Big32(bytes, 48);
-    const uint32_t redMask = Big32(bytes, 56);
-    const uint32_t greenMask = Big32(bytes, 60);
-    const uint32_t blueMask = Big32(bytes, 64);
-    const uint32_t colours = Big32(bytes, 76);
-    const size_t data = size_t(headerSize) + size_t(colours) * 12;
-    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) ||
-        bytes.size() < data + size_t(bytesPerLine) * height)
-        return false;
-    *image = TestImage(width, height);
-    const size_t step = bitsPerPixel / 8;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + data + size_t(y) * bytesPerLine +
-                                                                   size_t(x) * step);
-            uint32_t pixel = 0;
-            for (size_t i = 0; i < step; ++i)
-                pixel |= uint32_t(p[i]) << (8 * (byteOrder == 0 ? i : step - 1 - i));
-            image->at(x, y) = Channel(pixel, redMask) << 16 | Channel(pixel, greenMask) << 8 | Channel(pixel, blueMask);
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -168,6 +111,11 @@ std::vector<std::string> DesktopSession::Environment() const
         environment.push_back("DISPLAY=" + m_display);
     environment.insert(environment.end(), m_addedEnvironment.begin(), m_addedEnvironment.end());
     return environment;
+}
+
+XdotoolDriver DesktopSession::User() const
+{
+    return XdotoolDriver(Environment());
 }
 
 std::vector<pid_t> DesktopSession::Pids() const
@@ -251,12 +199,7 @@ ExitStatus DesktopSession::WaitForEditorExit(int timeoutMs)
 
 bool DesktopSession::Xdotool(const std::vector<std::string>& arguments, std::string* output)
 {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const ChildResult result = RunChild(argv, Environment(), "", kToolTimeoutMs);
-    if (output)
-        *output = result.output;
-    return result.status == Exited(0);
+    return User().Run(arguments, output);
 }
 
 WindowId DesktopSession::WaitForWindow(const std::string& title, int timeoutMs)
@@ -295,29 +238,24 @@ bool DesktopSession::WaitForMenu(int timeoutMs)
 
 bool DesktopSession::Focus(WindowId window)
 {
-    return window && Xdotool({"windowfocus", "--sync", std::to_string(window)});
+    return User().Focus(window);
 }
 
 bool DesktopSession::Keys(const std::string& keys)
 {
-    return Xdotool({"key", keys});
+    return User().Keys(keys);
 }
 
 bool DesktopSession::Type(const std::string& text)
 {
-    return Xdotool({"type", "--delay", "5", text});
+    return User().Type(text);
 }
 
 bool DesktopSession::Click(int x, int y, int button, int count, int delayMs)
 {
     int left = 0;
     int top = 0;
-    if (!ClientOrigin(&left, &top))
-        return false;
-    // The server takes one client's requests in order, so the press lands
-    // where the pointer was moved without waiting for the move.
-    return Xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "--repeat",
-                    std::to_string(count), "--delay", std::to_string(delayMs), std::to_string(button)});
+    return ClientOrigin(&left, &top) && User().Click(left + x, top + y, button, count, delayMs);
 }
 
 bool DesktopSession::CloseBox()
@@ -327,8 +265,7 @@ bool DesktopSession::CloseBox()
 
 bool DesktopSession::Screen(TestImage* image)
 {
-    const ChildResult result = RunChild({"xwd", "-root", "-silent"}, Environment(), "", kToolTimeoutMs);
-    return result.status == Exited(0) && ParseXwd(result.output, image);
+    return ReadScreenWithXwd(Environment(), image);
 }
 
 bool DesktopSession::ClientOrigin(int* x, int* y)
@@ -374,33 +311,4 @@ bool DesktopSession::ClientArea(TestImage* image)
     if (!seen)
         return ::testing::AssertionFailure() << "the editor's client area could not be found on the screen";
     return ImagesEqual(expected, actual, name);
-}
-
-std::string MakeTestFolder(const std::string& name)
-{
-    // Absolute, since the programs started there run in folders of their own.
-    mkdir(TestOutputFolder().c_str(), 0755);
-    const std::string parent = std::filesystem::weakly_canonical(std::filesystem::absolute(TestOutputFolder())).string();
-    std::string pattern = parent + "/";
-    for (char c : name)
-        pattern += c == '/' ? '-' : c;
-    pattern += "-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return std::string();
-    return pattern;
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    return bool(file);
 }

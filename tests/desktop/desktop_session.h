@@ -9,7 +9,9 @@
 #include "child_process.h"
 #include "image_check.h"
 #include "private_home.h"
+#include "test_files.h"
 #include "x_connection.h"
+#include "xdotool_driver.h"
 
 #include <sys/types.h>
 
@@ -58,6 +60,8 @@ public:
     ExitStatus WaitForEditorExit(int timeoutMs);
     WindowId MainWindow() const { return m_mainWindow; }
 
+    // xdotool on the session's display, acting as the user.
+    XdotoolDriver User() const;
     // xdotool with these arguments; true when it succeeded.
     bool Xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
     // A visible window titled exactly `title`, waiting at most `timeoutMs`;
@@ -109,11 +113,5 @@ private:
     WindowId m_mainWindow = 0;
     bool m_errorsShown = false;  // the editor's standard error is in the log
 };
-
-// A fresh, empty folder for one test under the test output folder.
-std::string MakeTestFolder(const std::string& name);
-// The bytes of a file; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
 #endif
