@@ -5,22 +5,33 @@
 
 #include <cerrno>
 
+DWORD CoreFileAttributesOfMode(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;
+    if (CoreModeIsReadOnly(mode))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes;
+}
+
+// A symbolic link is reported as itself, as Windows reports one: a reparse
+// point, a folder when it leads to one, and there even when it leads nowhere.
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
 {
     std::string path;
     if (!CoreFileSystemPath(lpFileName, &path))
         return INVALID_FILE_ATTRIBUTES;
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
+    if (lstat(path.c_str(), &info) != 0) {
         CoreSetLastErrorFromErrno(errno, &path);
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (S_ISDIR(info.st_mode))
-        return FILE_ATTRIBUTE_DIRECTORY;
-    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;
-    if (CoreModeIsReadOnly(info.st_mode))
-        attributes |= FILE_ATTRIBUTE_READONLY;
-    return attributes;
+    if (!S_ISLNK(info.st_mode))
+        return CoreFileAttributesOfMode(info.st_mode);
+    struct stat target;
+    const bool folder = stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+    return FILE_ATTRIBUTE_REPARSE_POINT | (folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE);
 }
 
 BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)

@@ -12,16 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-// A rename is on disk only once its folder is.
-static void SyncFolder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 {
     std::string path;
@@ -86,9 +76,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         return FALSE;
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) {
-        SyncFolder(CoreFolderOf(to));
+        CoreSyncFolder(CoreFolderOf(to));
         if (CoreFolderOf(from) != CoreFolderOf(to))
-            SyncFolder(CoreFolderOf(from));
+            CoreSyncFolder(CoreFolderOf(from));
     }
     CoreFileMoved(from, to);
     return TRUE;

@@ -103,6 +103,15 @@ void CoreSetLastErrorFromErrno(int error, const std::string* path)
     }
 }
 
+void CoreSyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
 bool CoreModeIsReadOnly(unsigned mode)
 {
     return (mode & S_IWUSR) == 0;

@@ -25,9 +25,24 @@ std::string CoreFolderOf(const std::string& utf8);
 // when given, tells a missing file from a missing folder as Windows does.
 void CoreSetLastErrorFromErrno(int error, const std::string* path = nullptr);
 
+// A rename or a new name is on disk only once its folder is: flushes the
+// folder, as far as the file system lets it.
+void CoreSyncFolder(const std::string& folder);
+
 // Whether the owner's write bit is clear: Windows' read-only attribute.
 // Honoured for every user, root included, as Windows honours it.
 bool CoreModeIsReadOnly(unsigned mode);
+
+// The descriptor behind a file handle of CreateFileA, when the handle was
+// opened with one of the `access` rights (any file handle for 0); -1, with
+// the last error set, when not. The handle keeps owning the descriptor. A
+// caller that `changes` the file through it says so, and the handle's close
+// then finishes the file (CoreFileChanged).
+int CoreFileDescriptor(HANDLE handle, DWORD access, bool changes = false);
+
+// The attributes Windows reports for a file of this POSIX mode: a folder, or
+// a file with the archive bit and, when CoreModeIsReadOnly, read-only.
+DWORD CoreFileAttributesOfMode(unsigned mode);
 
 // Whether another open handle of this or any other process holds the file
 // at `utf8` with a share mode that forbids replacing or deleting it. On true,

@@ -43,12 +43,12 @@ OpenFile* FindFile(HANDLE handle)
     return &found->second;
 }
 
-// The open file behind `handle` when it was opened with `access`; null, with
-// the last error set, when it was not.
+// The open file behind `handle` when it was opened with one of the `access`
+// rights (any file handle for 0); null, with the last error set, when not.
 OpenFile* FindFileWith(HANDLE handle, DWORD access)
 {
     OpenFile* file = FindFile(handle);
-    if (file && !(file->access & access)) {
+    if (file && access != 0 && !(file->access & access)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -85,6 +85,11 @@ int OpenDescriptor(const std::string& path, DWORD access, DWORD disposition, boo
         if (fd < 0 && errno == EEXIST) {
             *existed = true;
             fd = open(path.c_str(), flags);
+            // A symbolic link to nothing: an ordinary open makes its target.
+            if (fd < 0 && errno == ENOENT) {
+                *existed = false;
+                fd = open(path.c_str(), flags | O_CREAT, 0666);
+            }
         }
         return fd;
     }
@@ -140,7 +145,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     if (flock(fd, lock | LOCK_NB) != 0)
         return Fail(fd, errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
 
-    const bool truncate = dwCreationDisposition == TRUNCATE_EXISTING || (dwCreationDisposition == CREATE_ALWAYS && existed);
+    // Whoever made the file, CREATE_ALWAYS leaves it empty.
+    const bool truncate = dwCreationDisposition == TRUNCATE_EXISTING || dwCreationDisposition == CREATE_ALWAYS;
     if (truncate && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
         const int error = errno;
         close(fd);
@@ -157,6 +163,16 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     const bool always = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
     SetLastError(always && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return reinterpret_cast<HANDLE>(handle);
+}
+
+int CoreFileDescriptor(HANDLE handle, DWORD access, bool changes)
+{
+    OpenFile* file = FindFileWith(handle, access);
+    if (!file)
+        return -1;
+    if (changes)
+        file->changed = true;
+    return file->fd;
 }
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,

@@ -219,6 +219,45 @@ TEST(FileAttributes, TellFoldersAndMissingFiles)
     EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
+TEST(FileAttributes, TellASymbolicLinkAsAReparsePointEvenWhenItLeadsNowhere)
+{
+    TempFolder folder;
+    WriteBytes(folder / "file", "x");
+    ASSERT_TRUE(SetFileAttributesA((folder / "file").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(0, symlink("file", (folder / "to file").c_str()));
+    ASSERT_EQ(0, symlink(".", (folder / "to folder").c_str()));
+    ASSERT_EQ(0, symlink("none", (folder / "to nothing").c_str()));
+    // The link's own attributes, not its target's: never read-only.
+    EXPECT_EQ(DWORD(FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE),
+              GetFileAttributesA((folder / "to file").c_str()));
+    EXPECT_EQ(DWORD(FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY),
+              GetFileAttributesA((folder / "to folder").c_str()));
+    EXPECT_EQ(DWORD(FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE),
+              GetFileAttributesA((folder / "to nothing").c_str()));
+}
+
+// As an ordinary open does, an "always" disposition makes the missing
+// target of a link; the link stays a link.
+TEST(CreateFile, MakesTheTargetOfALinkThatLeadsNowhere)
+{
+    for (DWORD disposition : {DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)}) {
+        TempFolder folder;
+        ASSERT_EQ(0, mkdir((folder / "sub").c_str(), 0755));
+        ASSERT_EQ(0, symlink("sub/target", (folder / "link").c_str()));
+        SetLastError(12345);
+        HANDLE file = Open(folder / "link", GENERIC_WRITE, 0, disposition);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << disposition;
+        EXPECT_EQ(DWORD(ERROR_SUCCESS), GetLastError()) << disposition;
+        DWORD put = 0;
+        EXPECT_TRUE(WriteFile(file, "made", 4, &put, nullptr));
+        CloseHandle(file);
+        EXPECT_EQ("made", ReadBytes(folder / "sub/target")) << disposition;
+        struct stat info;
+        ASSERT_EQ(0, lstat((folder / "link").c_str(), &info));
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << disposition;
+    }
+}
+
 TEST(ReadFile, ReportsTheBytesMoved)
 {
     TempFolder folder;

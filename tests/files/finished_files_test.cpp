@@ -141,3 +141,40 @@ TEST(FinishedFiles, FailedMoveFinishesNothing)
     EXPECT_FALSE(MoveFileExA((folder / "a").c_str(), (folder / "b").c_str(), 0));
     EXPECT_TRUE(since.Files().empty());
 }
+
+TEST(FinishedFiles, ReplaceFinishesTheReplacedNameAndNeverTheTemporaryFile)
+{
+    TempFolder folder;
+    CurrentDirectoryScope inFolder(folder.path());
+    HANDLE old = Open("old", GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, old);
+    CloseHandle(old);
+    char temporary[MAX_PATH];
+    ASSERT_NE(0u, GetTempFileNameA(".", "pxm", 0, temporary));
+    const FinishedSince since;
+    HANDLE file = Open(temporary, GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    Write(file, "new");
+    CloseHandle(file);
+    EXPECT_TRUE(since.Files().empty());
+    ASSERT_TRUE(ReplaceFileA("old", temporary, nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(std::vector<std::string>{"old"}, since.Files());
+}
+
+TEST(FinishedFiles, CuttingAFileFinishesItOnClose)
+{
+    TempFolder folder;
+    CurrentDirectoryScope inFolder(folder.path());
+    HANDLE file = Open("file", GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    Write(file, "content");
+    CloseHandle(file);
+    const FinishedSince since;
+    file = Open("file", GENERIC_WRITE, OPEN_EXISTING);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_EQ(3u, SetFilePointer(file, 3, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    EXPECT_TRUE(since.Files().empty());
+    CloseHandle(file);
+    EXPECT_EQ(std::vector<std::string>{"file"}, since.Files());
+}

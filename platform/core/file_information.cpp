@@ -1,0 +1,123 @@
+// What a handle tells of its file: GetFileInformationByHandle and
+// GetFinalPathNameByHandleA.
+#include "file_system.h"
+
+#include "codepage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// FILETIME counts 100-nanosecond intervals from 1601; POSIX counts seconds
+// from 1970, 11644473600 seconds later.
+static FILETIME FileTimeOf(int64_t seconds, long nanoseconds)
+{
+    const uint64_t ticks = uint64_t(seconds + 11644473600LL) * 10000000u + uint64_t(nanoseconds) / 100;
+    return FILETIME{DWORD(ticks), DWORD(ticks >> 32)};
+}
+
+// When the file was made. Not every system keeps that or can tell it; the
+// last change of content is then the earliest time there is.
+static FILETIME CreationTimeOf(int fd, const struct stat& info)
+{
+#ifdef STATX_BTIME
+    struct statx birth;
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &birth) == 0 && (birth.stx_mask & STATX_BTIME))
+        return FileTimeOf(birth.stx_btime.tv_sec, birth.stx_btime.tv_nsec);
+#else
+    (void)fd;
+#endif
+    return FileTimeOf(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+}
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation)
+{
+    const int fd = CoreFileDescriptor(hFile, 0);
+    if (fd < 0)
+        return FALSE;
+    if (!lpFileInformation) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        CoreSetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    BY_HANDLE_FILE_INFORMATION& out = *lpFileInformation;
+    out.dwFileAttributes = CoreFileAttributesOfMode(info.st_mode);
+    out.ftCreationTime = CreationTimeOf(fd, info);
+    out.ftLastAccessTime = FileTimeOf(info.st_atim.tv_sec, info.st_atim.tv_nsec);
+    out.ftLastWriteTime = FileTimeOf(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    // The device stands for the volume and the inode for the file index:
+    // together they tell whether two handles refer to one file.
+    out.dwVolumeSerialNumber = DWORD(info.st_dev);
+    out.nFileSizeHigh = DWORD(uint64_t(info.st_size) >> 32);
+    out.nFileSizeLow = DWORD(info.st_size);
+    out.nNumberOfLinks = DWORD(info.st_nlink);
+    out.nFileIndexHigh = DWORD(uint64_t(info.st_ino) >> 32);
+    out.nFileIndexLow = DWORD(info.st_ino);
+    return TRUE;
+}
+
+// The path the file system gives the file of `fd` now, links resolved;
+// false when the file has no name any more.
+static bool FinalPathOf(int fd, std::string* utf8)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link, target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target || target[0] != '/')
+        return false;
+    utf8->assign(target, size_t(length));
+    // The kernel names a removed file "... (deleted)"; the name must still
+    // lead to this very file.
+    struct stat byName;
+    struct stat byHandle;
+    return stat(utf8->c_str(), &byName) == 0 && fstat(fd, &byHandle) == 0 && byName.st_dev == byHandle.st_dev
+        && byName.st_ino == byHandle.st_ino;
+}
+
+// There are no drive letters and no volume devices here: the DOS form and
+// the form without a volume are both the absolute path from the root, with
+// '/' separators, which every A-function of the file family takes. A path of
+// this length needs no "\\?\" prefix, so none is given.
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFilePath, DWORD dwFlags)
+{
+    const int fd = CoreFileDescriptor(hFile, 0);
+    if (fd < 0)
+        return 0;
+    const DWORD volume = dwFlags & ~DWORD(FILE_NAME_OPENED);
+    if (volume != VOLUME_NAME_DOS && volume != VOLUME_NAME_NONE && volume != VOLUME_NAME_GUID
+        && volume != VOLUME_NAME_NT) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (volume == VOLUME_NAME_GUID || volume == VOLUME_NAME_NT) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    std::string utf8;
+    if (!FinalPathOf(fd, &utf8)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    // A path that code page 932 cannot spell would name another file.
+    std::string ansi;
+    if (!CoreUtf8ToAnsiStrict(utf8.c_str(), &ansi)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    if (!lpszFilePath || cchFilePath <= ansi.size())
+        return DWORD(ansi.size() + 1);
+    std::memcpy(lpszFilePath, ansi.c_str(), ansi.size() + 1);
+    return DWORD(ansi.size());
+}

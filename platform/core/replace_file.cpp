@@ -1,0 +1,109 @@
+// ReplaceFileA: the replacement file takes the replaced file's name and what
+// the system keeps of the replaced file's identity.
+//
+// Windows keeps the replaced file's attributes and access control. A POSIX
+// file's access is its permission bits, owner and group, so those are what
+// is carried over: the bits as the access list is (failing to set them is a
+// merge error), the owner and group as far as the process may set them
+// (setting an owner takes a privilege the caller may lack, and Windows does
+// not fail for want of it). There is no creation time to carry.
+#include "file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// Gives the replacement the replaced file's owner, group and permission
+// bits; false, with the last error set, when the bits could not be set.
+// The owner goes first, since changing it clears the set-id bits.
+static bool CarryIdentity(const struct stat& replaced, const std::string& replacement)
+{
+    if (chown(replacement.c_str(), replaced.st_uid, replaced.st_gid) != 0)
+        (void)!chown(replacement.c_str(), uid_t(-1), replaced.st_gid);
+    if (chmod(replacement.c_str(), replaced.st_mode & 07777) != 0) {
+        CoreSetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+static bool Stat(const std::string& path, struct stat* info, bool followLinks)
+{
+    if ((followLinks ? stat(path.c_str(), info) : lstat(path.c_str(), info)) == 0)
+        return true;
+    CoreSetLastErrorFromErrno(errno, &path);
+    return false;
+}
+
+BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                         DWORD dwReplaceFlags, LPVOID, LPVOID)
+{
+    std::string replaced;
+    std::string replacement;
+    std::string backup;
+    if (!CoreFileSystemPath(lpReplacedFileName, &replaced) || !CoreFileSystemPath(lpReplacementFileName, &replacement))
+        return FALSE;
+    if (lpBackupFileName && !CoreFileSystemPath(lpBackupFileName, &backup))
+        return FALSE;
+
+    // The replaced file is looked at as an open of it sees it, through links.
+    struct stat old;
+    struct stat fresh;
+    if (!Stat(replaced, &old, true) || !Stat(replacement, &fresh, false))
+        return FALSE;
+    // Only a file takes the place of a file: never a folder or a device.
+    if (!S_ISREG(old.st_mode) || !S_ISREG(fresh.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // The caller must have write access to the file it replaces.
+    if (CoreModeIsReadOnly(old.st_mode) || faccessat(AT_FDCWD, replaced.c_str(), W_OK, AT_EACCESS) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // The replaced file is opened sharing everything and the replacement
+    // sharing nothing, so a handle on either that forbids it is in the way.
+    if (CoreFileIsHeld(replaced) || CoreFileIsHeld(replacement))
+        return FALSE;
+    if (old.st_dev != fresh.st_dev) {
+        SetLastError(kErrorNotSameDevice);
+        return FALSE;
+    }
+    const DWORD ignoreMergeErrors = REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS;
+    if (!CarryIdentity(old, replacement) && !(dwReplaceFlags & ignoreMergeErrors))
+        return FALSE;
+
+    // Without a backup, one rename puts the replacement in place: a reader
+    // sees the old file or the new one, and a failure leaves both as they were.
+    if (backup.empty()) {
+        if (rename(replacement.c_str(), replaced.c_str()) != 0) {
+            SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+            return FALSE;
+        }
+    } else {
+        if (rename(replaced.c_str(), backup.c_str()) != 0) {
+            SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+            return FALSE;
+        }
+        if (rename(replacement.c_str(), replaced.c_str()) != 0) {
+            const bool restored = rename(backup.c_str(), replaced.c_str()) == 0;
+            SetLastError(restored ? ERROR_UNABLE_TO_MOVE_REPLACEMENT : ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+            return FALSE;
+        }
+    }
+
+    CoreFileMoved(replacement, replaced);
+
+    // The new names are on disk before the call returns, whatever the flags:
+    // REPLACEFILE_WRITE_THROUGH, which the system no longer supports, asks
+    // for nothing more.
+    const std::string folder = CoreFolderOf(replaced);
+    CoreSyncFolder(folder);
+    if (CoreFolderOf(replacement) != folder)
+        CoreSyncFolder(CoreFolderOf(replacement));
+    if (!backup.empty() && CoreFolderOf(backup) != folder)
+        CoreSyncFolder(CoreFolderOf(backup));
+    return TRUE;
+}
