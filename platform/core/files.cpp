@@ -13,10 +13,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <map>
 
 namespace {
+
+// A write past the process's file-size limit (RLIMIT_FSIZE) would end the
+// process with SIGXFSZ, losing the picture on screen and leaving a temporary
+// file behind. Windows has no such signal: the write fails. Ignored from the
+// moment the file family is loaded, so that WriteFile and SetEndOfFile report
+// ERROR_DISK_FULL in the editor and in every test program alike.
+struct FileSizeSignalIgnored {
+    FileSizeSignalIgnored() { std::signal(SIGXFSZ, SIG_IGN); }
+} g_fileSizeSignalIgnored;
 
 struct OpenFile {
     int fd;

@@ -1,5 +1,6 @@
 // What a file handle offers besides reading and writing: the file pointer,
-// the end of the file, and what the handle tells of its file.
+// the end of the file, what the handle tells of its file, and a write past
+// the process's file-size limit.
 #include <windows.h>
 
 #include "file_test_support.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -310,4 +312,32 @@ TEST(GetFinalPathNameByHandle, FailsForAPathCodePage932CannotSpell)
     EXPECT_EQ(0u, GetFinalPathNameByHandleA(file, path, MAX_PATH, VOLUME_NAME_DOS));
     EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
     CloseHandle(file);
+}
+
+// Runs in a child, where the limit stays. The child writes down what each
+// call gave, and its exit tells that no signal ended it.
+TEST(WriteFile, PastTheFileSizeLimitFailsAsADiskFullInsteadOfEndingTheProcess)
+{
+    TempFolder folder;
+    const std::string path = folder / "file";
+    const ChildOutcome outcome = RunInChild([&] {
+        const rlimit limit = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HANDLE file = Open(path, GENERIC_WRITE, CREATE_ALWAYS);
+        const std::string bytes(150, 'x');
+        DWORD put = 0;
+        const BOOL wrote = WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+        const DWORD writeError = GetLastError();
+        const DWORD moved = SetFilePointer(file, 200, nullptr, FILE_BEGIN);
+        const BOOL extended = SetEndOfFile(file);
+        const DWORD extendError = GetLastError();
+        CloseHandle(file);
+        WriteBytes(folder / "report", "wrote " + std::to_string(wrote) + " put " + std::to_string(put) + " error "
+                       + std::to_string(writeError) + "; moved " + std::to_string(moved) + " extended "
+                       + std::to_string(extended) + " error " + std::to_string(extendError));
+    });
+    EXPECT_TRUE(outcome.exitedNormally);
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("wrote 0 put 100 error 112; moved 200 extended 0 error 112", ReadBytes(folder / "report"));
+    EXPECT_EQ(std::string(100, 'x'), ReadBytes(path));
 }
