@@ -106,6 +106,74 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
+bool EntryState::operator==(const EntryState& other) const
+{
+    return kind == other.kind && bytes == other.bytes && mode == other.mode && owner == other.owner
+        && group == other.group && inode == other.inode && links == other.links && modified == other.modified;
+}
+
+void PrintTo(const EntryState& entry, std::ostream* out)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", entry.mode);
+    *out << entry.kind << " mode " << mode << " owner " << entry.owner << ":" << entry.group << " inode "
+         << entry.inode << " links " << entry.links;
+    if (!entry.modified.empty())
+        *out << " modified " << entry.modified;
+    if (entry.kind == "file")
+        *out << " bytes \"" << entry.bytes << "\"";
+}
+
+static void AddTree(const std::string& root, const std::string& relative, std::map<std::string, EntryState>* tree)
+{
+    for (const std::string& name : FolderEntries(relative.empty() ? root : root + "/" + relative)) {
+        const std::string path = relative.empty() ? name : relative + "/" + name;
+        const std::string full = root + "/" + path;
+        struct stat info;
+        if (lstat(full.c_str(), &info) != 0)
+            continue;
+        EntryState entry;
+        entry.mode = info.st_mode & 07777;
+        entry.owner = info.st_uid;
+        entry.group = info.st_gid;
+        entry.links = info.st_nlink;
+        if (S_ISDIR(info.st_mode)) {
+            // A folder's inode, links and times change with what it holds.
+            entry.kind = "folder";
+            entry.links = 0;
+            (*tree)[path] = entry;
+            AddTree(root, path, tree);
+            continue;
+        }
+        entry.inode = info.st_ino;
+        if (S_ISLNK(info.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t length = readlink(full.c_str(), target, sizeof target);
+            entry.kind = "link to " + std::string(target, size_t(length > 0 ? length : 0));
+            entry.mode = 0;
+        } else {
+            entry.kind = "file";
+            entry.bytes = ReadBytes(full);
+            entry.modified = std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+        }
+        (*tree)[path] = entry;
+    }
+}
+
+std::map<std::string, EntryState> FolderTree(const std::string& folder)
+{
+    std::map<std::string, EntryState> tree;
+    AddTree(folder, "", &tree);
+    return tree;
+}
+
+void SetOldModificationTime(const std::string& path)
+{
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        ADD_FAILURE() << "utimensat " << path << ": " << std::strerror(errno);
+}
+
 std::string BigEndian32(uint32_t value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,26 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FolderEntries(const std::string& folder);
+
+// One entry below a folder as a test compares it before and after an
+// operation: what it is, its bytes or link text, and its identity.
+struct EntryState {
+    std::string kind;     // "file", "folder", or "link to " and the link's text
+    std::string bytes;    // a file's content
+    unsigned mode = 0;    // permission bits
+    unsigned owner = 0;
+    unsigned group = 0;
+    unsigned long long inode = 0;  // not kept for folders
+    unsigned long links = 0;
+    std::string modified;  // a file's modification time, "seconds.nanoseconds"
+    bool operator==(const EntryState& other) const;
+};
+void PrintTo(const EntryState& entry, std::ostream* out);
+// Every entry below `folder`, by its path relative to it, links not followed.
+std::map<std::string, EntryState> FolderTree(const std::string& folder);
+// Sets a file's modification time to a fixed moment long past, so that a
+// test sees whether anything wrote to it.
+void SetOldModificationTime(const std::string& path);
 
 // One chunk with its length and a CRC from zlib, so the reference does not
 // share code with the writer it checks.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +53,22 @@ TEST(FinishedFiles, SaveFinishesTheTargetOnceAndNeverItsTemporaryFile)
     SavePicture(nullptr, "test.s");
     EXPECT_EQ(std::vector<std::string>{"test.s"}, since.Files());
     EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(folder.path()));
+}
+
+TEST(FinishedFiles, SavingOverAFileFinishesItOnceWhetherReplacedOrRewritten)
+{
+    TempFolder folder;
+    CurrentDirectoryScope inFolder(folder.path());
+    ApplyPalettePreset(2);
+    SavePicture(nullptr, "test.s");
+    const FinishedSince replaced;
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, replaced.Files());
+    // A second name makes the save rewrite the file in place.
+    ASSERT_EQ(0, link("test.s", "other.s"));
+    const FinishedSince rewritten;
+    SavePicture(nullptr, "test.s");
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, rewritten.Files());
 }
 
 struct HandleCase {

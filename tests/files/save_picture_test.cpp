@@ -134,8 +134,14 @@ TEST_F(SavePictureTest, WritesIntoTheFolderOfAPathName)
 // its file size.
 struct SaveFailure {
     const char* name;
-    std::function<void(const TempFolder&)> prepare;  // in the test process
-    std::function<void()> inChild;                   // in the child, before saving
+    // In the test process; "test.s" holds the old bytes when it starts.
+    std::function<void(const TempFolder&)> prepare;
+    std::function<void()> inChild;  // in the child, before saving
+    // Whether the save may write the old file (and write its bytes back):
+    // only where it must rewrite the file in place.
+    bool rewritesInPlace;
+    // Whether it needs files of another user, which only root can make.
+    bool needsRoot;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -144,21 +150,26 @@ void PrintTo(const SaveFailure& c, std::ostream* out)
     *out << c.name;
 }
 
-
 class SavePictureFails : public ::testing::TestWithParam<SaveFailure> {};
 
+// Everything in the folder is as it was: the same entries, links, bytes,
+// bits, owners and inodes, and, unless the file had to be rewritten in
+// place and put back, the same modification times.
 TEST_P(SavePictureFails, KeepsTheOldFileAndSaysSo)
 {
+    const SaveFailure& c = GetParam();
+    if (c.needsRoot && geteuid() != 0)
+        GTEST_SKIP() << "needs files of another user, which only root can make";
     TempFolder folder;
-    const std::string old = "the last good picture";
-    WriteBytes(folder / "test.s", old);
-    GetParam().prepare(folder);
-    const std::vector<std::string> entriesBefore = FolderEntries(folder.path());
+    WriteBytes(folder / "test.s", "the last good picture");
+    SetOldModificationTime(folder / "test.s");
+    c.prepare(folder);
+    std::map<std::string, EntryState> before = FolderTree(folder.path());
     ApplyPalettePreset(2);
 
     CurrentDirectoryScope inFolder(folder.path());
     const ChildOutcome outcome = RunInChild([&] {
-        GetParam().inChild();
+        c.inChild();
         SavePicture(reinterpret_cast<HWND>(0x42), "test.s");
     });
 
@@ -168,42 +179,86 @@ TEST_P(SavePictureFails, KeepsTheOldFileAndSaysSo)
     EXPECT_EQ(Cp932("セーブできませんでした"), outcome.boxes[0].text);
     EXPECT_EQ("test.s", outcome.boxes[0].caption);
     EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), outcome.boxes[0].style);
-    EXPECT_EQ(entriesBefore, FolderEntries(folder.path()));
-    struct stat info;
-    ASSERT_EQ(0, lstat((folder / "test.s").c_str(), &info));
-    if (S_ISREG(info.st_mode)) {
-        EXPECT_EQ(old, ReadBytes(folder / "test.s"));
-    } else {
-        EXPECT_EQ("kept", ReadBytes(folder / "test.s/inside"));
+    const std::map<std::string, EntryState> after = FolderTree(folder.path());
+    if (c.rewritesInPlace) {
+        for (auto& [path, entry] : before) {
+            if (after.count(path))
+                entry.modified = after.at(path).modified;
+        }
     }
+    EXPECT_EQ(before, after);
 }
 
 static void Nothing() {}
+
+// Writes past 100 bytes fail, as on a disk that is full.
+static void LimitFileSize()
+{
+    const rlimit limit = {100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, SavePictureFails,
     ::testing::Values(
         SaveFailure{"ReadOnlyFile",
                     [](const TempFolder& f) { chmod((f / "test.s").c_str(), 0444); },
-                    Nothing},
+                    Nothing, false, false},
         SaveFailure{"FolderNamedLikeTheFile",
                     [](const TempFolder& f) {
                         unlink((f / "test.s").c_str());
                         mkdir((f / "test.s").c_str(), 0755);
                         WriteBytes(f / "test.s" + "/inside", "kept");
                     },
-                    Nothing},
+                    Nothing, false, false},
+        // Neither the folder nor the file can be written by the user who
+        // saves, who (when the test runs as root) does not own them either.
         SaveFailure{"FolderNotWritable",
-                    [](const TempFolder& f) { chmod(f.path().c_str(), 0555); },
-                    DropPrivileges},
-        SaveFailure{"DiskFullHalfWay",
-                    [](const TempFolder&) {},
+                    [](const TempFolder& f) {
+                        chmod((f / "test.s").c_str(), 0444);
+                        chmod(f.path().c_str(), 0555);
+                    },
+                    DropPrivileges, false, false},
+        // The same with a file that its owner may write, but not the user
+        // who saves.
+        SaveFailure{"FolderAndFileOfAnotherUser",
+                    [](const TempFolder& f) {
+                        chmod((f / "test.s").c_str(), 0644);
+                        chmod(f.path().c_str(), 0555);
+                    },
+                    DropPrivileges, false, true},
+        // The temporary file cannot be written whole; the old file is not
+        // touched, as a full disk is no reason to rewrite it in place.
+        SaveFailure{"DiskFullHalfWay", [](const TempFolder&) {}, LimitFileSize, false, false},
+        SaveFailure{"DiskFullRewritingInPlace",
+                    [](const TempFolder& f) {
+                        chmod((f / "test.s").c_str(), 0666);
+                        chmod(f.path().c_str(), 0555);
+                    },
                     [] {
-                        // Writes past 100 bytes fail with EFBIG instead of a signal.
-                        std::signal(SIGXFSZ, SIG_IGN);
-                        const rlimit limit = {100, 100};
-                        setrlimit(RLIMIT_FSIZE, &limit);
-                    }},
+                        DropPrivileges();
+                        LimitFileSize();
+                    },
+                    true, false},
+        SaveFailure{"DiskFullRewritingHardLinks",
+                    [](const TempFolder& f) { link((f / "test.s").c_str(), (f / "other name.s").c_str()); },
+                    LimitFileSize, true, false},
+        SaveFailure{"SymbolicLinkToAReadOnlyFile",
+                    [](const TempFolder& f) {
+                        mkdir((f / "sub").c_str(), 0755);
+                        rename((f / "test.s").c_str(), (f / "sub/real.s").c_str());
+                        chmod((f / "sub/real.s").c_str(), 0444);
+                        symlink("sub/real.s", (f / "test.s").c_str());
+                    },
+                    Nothing, false, false},
+        // The link's target is made to find where it lies, and goes again.
+        SaveFailure{"DiskFullThroughALinkLeadingNowhere",
+                    [](const TempFolder& f) {
+                        unlink((f / "test.s").c_str());
+                        mkdir((f / "sub").c_str(), 0755);
+                        symlink("sub/new.s", (f / "test.s").c_str());
+                    },
+                    LimitFileSize, false, false},
         SaveFailure{"FileHeldByAnotherHandle",
                     [](const TempFolder&) {},
                     [] {
@@ -211,8 +266,60 @@ INSTANTIATE_TEST_SUITE_P(
                         // of another process follows below.
                         CreateFileA("test.s", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE,
                                     nullptr);
-                    }}),
+                    },
+                    false, false}),
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return info.param.name; });
+
+// A folder that takes no new files still lets a file in it that may be
+// written be saved: rewritten in place, the same file as before.
+TEST(SavePictureInFolderNotWritable, SavesAWritableFile)
+{
+    TempFolder folder;
+    WriteBytes(folder / "test.s", "the last good picture, longer than the new one: " + std::string(500, 'z'));
+    ASSERT_EQ(0, chmod((folder / "test.s").c_str(), 0666));
+    ASSERT_EQ(0, chmod(folder.path().c_str(), 0555));
+    struct stat before;
+    ASSERT_EQ(0, lstat((folder / "test.s").c_str(), &before));
+    ApplyPalettePreset(2);
+    ClearCells();
+
+    CurrentDirectoryScope inFolder(folder.path());
+    const ChildOutcome outcome = RunInChild([&] {
+        DropPrivileges();
+        SavePicture(reinterpret_cast<HWND>(0x42), "test.s");
+    });
+    EXPECT_TRUE(outcome.exitedNormally);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ(Cp932("セーブ完了"), outcome.boxes[0].caption);
+    EXPECT_EQ(StartUpFile(), ReadBytes(folder / "test.s"));
+    struct stat after;
+    ASSERT_EQ(0, lstat((folder / "test.s").c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mode, after.st_mode);
+    EXPECT_EQ(before.st_uid, after.st_uid);
+    EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(folder.path()));
+}
+
+// Through a symbolic link: the file it leads to takes the picture, with its
+// bits, and the link stays a link.
+TEST_F(SavePictureTest, WritesThroughASymbolicLink)
+{
+    ASSERT_EQ(0, mkdir((m_folder / "sub").c_str(), 0755));
+    WriteBytes(m_folder / "sub/real.s", "old");
+    ASSERT_EQ(0, chmod((m_folder / "sub/real.s").c_str(), 0600));
+    ASSERT_EQ(0, symlink("sub/real.s", (m_folder / "test.s").c_str()));
+    CurrentDirectoryScope inFolder(m_folder.path());
+    SavePicture(nullptr, "test.s");
+    ASSERT_EQ(1u, HeadlessBoxes().size());
+    EXPECT_EQ(Cp932("セーブ完了"), HeadlessBoxes()[0].caption);
+    EXPECT_EQ(StartUpFile(), ReadBytes(m_folder / "sub/real.s"));
+    struct stat info;
+    ASSERT_EQ(0, lstat((m_folder / "test.s").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(0, lstat((m_folder / "sub/real.s").c_str(), &info));
+    EXPECT_EQ(mode_t(S_IFREG | 0600), info.st_mode);
+    EXPECT_EQ(std::vector<std::string>{"real.s"}, FolderEntries(m_folder / "sub"));
+}
 
 TEST(SavePictureHeld, FailsWhileAnotherProcessHoldsTheFile)
 {
