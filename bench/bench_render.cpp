@@ -1,8 +1,11 @@
 // The whole view redraw against the floor that no redraw can beat: writing
 // every byte of the surface once.
+//
+// BM_RenderPicture takes the palette's entry count: every entry costs a
+// brush, a swatch and a scan of all 256 cells, so the counts from 1 to 256
+// show what one entry adds on top of the fixed part of the view.
 #include "display/dib_surface.h"
 #include "display/render.h"
-#include "picture/palettes.h"
 #include "picture/picture.h"
 
 #include <benchmark/benchmark.h>
@@ -14,17 +17,21 @@ namespace {
 const int kWidth = 640;
 const int kHeight = 480;
 
-// All 256 cells painted, in the 16 colours of the 16-colour palette.
-void PaintEveryCell()
+// `count` distinct colours, every one of the 256 cells painted, each entry
+// used by as many cells as the count allows.
+void PaintEveryCell(int count)
 {
-    ApplyPalettePreset(1);
+    for (int i = 0; i < count; ++i)
+        g_palette[i] = RGB(i * 37 % 256, i * 91 % 256, 255 - i);
+    g_paletteCount = count;
+    g_currentColor = count - 1;
     for (int i = 0; i < 256; ++i)
-        g_cells[i] = static_cast<unsigned char>((i + i / 16) % 16);
+        g_cells[i] = static_cast<unsigned char>((i + i / 16) % count);
 }
 
 void BM_RenderPicture(benchmark::State& state)
 {
-    PaintEveryCell();
+    PaintEveryCell(int(state.range(0)));
     g_surface = new DibSurface;
     if (!g_surface->Create(kWidth, kHeight, NULL)) {
         state.SkipWithError("the surface cannot be made");
@@ -40,7 +47,7 @@ void BM_RenderPicture(benchmark::State& state)
     delete g_surface;
     g_surface = NULL;
 }
-BENCHMARK(BM_RenderPicture);
+BENCHMARK(BM_RenderPicture)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Arg(256);
 
 void BM_SurfaceFill(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 #include "display/view_geometry.h"
 #include "picture/picture.h"
 
+#include <string.h>
+
 static const COLORREF kGridGrey = 0x00808080;
 static const COLORREF kWhite = 0x00FFFFFF;
 static const COLORREF kBlack = 0x00000000;
@@ -55,6 +57,26 @@ static void DrawSelectionFrame(HDC dc)
     FrameRect(dc, &frame, (HBRUSH)GetStockObject(WHITE_BRUSH));
 }
 
+// The cells of a row are compared eight at a time as one word: a byte equal
+// to the index becomes zero, and the classic zero-byte test tells whether
+// there is one. The scan of all 256 cells thus passes over a row without a
+// match in a few instructions, and tests cells one by one only in a row
+// that holds the index.
+static unsigned long long ZeroBytes(unsigned long long x)
+{
+    const unsigned long long ones = 0x0101010101010101ull;
+    return (x - ones) & ~x & (ones << 7);
+}
+
+static bool RowHolds(const unsigned char* row, int index)
+{
+    unsigned long long left, right;
+    memcpy(&left, row, sizeof left);
+    memcpy(&right, row + 8, sizeof right);
+    const unsigned long long spread = 0x0101010101010101ull * (unsigned long long)index;
+    return (ZeroBytes(left ^ spread) | ZeroBytes(right ^ spread)) != 0;
+}
+
 // One brush per palette entry, used for its swatch and for every cell that
 // holds its index. Cells at or above the count match no entry and so show
 // the background.
@@ -69,6 +91,8 @@ static void DrawEntry(HDC dc, int index)
     FillRect(dc, &rect, brush);
 
     for (int row = 0; row < kGridCells; ++row) {
+        if (!RowHolds(&g_cells[kGridCells * row], index))
+            continue;
         for (int col = 0; col < kGridCells; ++col) {
             if (g_cells[col + kGridCells * row] != index)
                 continue;

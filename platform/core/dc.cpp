@@ -17,7 +17,10 @@ static GdiDc* NewDc(DcKind kind)
     dc->font = GdiDefaultFont();
     if (kind == DcKind::Memory)
         dc->bitmap = GdiDefaultBitmap();
-    GdiRegister(dc);
+    if (!GdiRegister(dc)) {
+        delete dc;
+        return nullptr;
+    }
     return dc;
 }
 

@@ -51,7 +51,11 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     bitmap->stride = int(stride);
     bitmap->bitsPixel = 24;
     bitmap->bottomUp = header.biHeight > 0;
-    GdiRegister(bitmap);
+    if (!GdiRegister(bitmap)) {
+        std::free(bitmap->bits);
+        delete bitmap;
+        return nullptr;
+    }
     if (ppvBits)
         *ppvBits = bitmap->bits;
     return reinterpret_cast<HBITMAP>(static_cast<GdiObject*>(bitmap));

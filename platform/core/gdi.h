@@ -92,8 +92,9 @@ struct GdiDc : GdiObject {
 // ---- Registry (gdi_objects.cpp) ----
 
 // Registers a newly made object: it becomes a valid handle and counts as a
-// live GDI object.
-void GdiRegister(GdiObject* object);
+// live GDI object. False when the registry has no room left; the object is
+// then still the caller's to free.
+bool GdiRegister(GdiObject* object);
 // Forgets and frees a non-stock object; the live count drops by one.
 void GdiFree(GdiObject* object);
 // The object behind `handle`, or null when the handle is not a live object.
@@ -108,6 +109,9 @@ GdiFont* GdiDefaultFont();
 GdiBitmap* GdiDefaultBitmap();
 // Deselection of a pen or brush: frees it if it was deleted while selected.
 void GdiReleaseTool(GdiSolidTool* tool);
+// The memory of a freed pen or brush (pens_brushes.cpp), kept for the next
+// one made: a view refresh makes and deletes one brush per palette entry.
+void GdiRecycleTool(GdiSolidTool* tool);
 
 // ---- Pixel targets (target.cpp) ----
 

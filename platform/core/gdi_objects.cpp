@@ -1,10 +1,10 @@
 // GDI handles: the registry of live objects, the stock objects, deletion and
 // the count of live objects.
 #include "gdi.h"
+#include "handle_set.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_set>
 
 namespace {
 
@@ -52,13 +52,9 @@ StockObjects& Stock()
     return stock;
 }
 
-// Live non-stock objects. Function-local so that it exists before any
+// Live non-stock objects. Zero-initialised, so it is ready before any
 // static constructor elsewhere draws.
-std::unordered_set<const void*>& Live()
-{
-    static std::unordered_set<const void*> live;
-    return live;
-}
+HandleSet g_live;
 
 // Handles found live lately. A view refresh looks up the same DC and brush
 // hundreds of times; a hit here spares the hash lookup. An entry is cleared
@@ -92,10 +88,8 @@ void Destroy(GdiObject* object)
 {
     switch (object->kind) {
     case GdiKind::Pen:
-        delete static_cast<GdiPen*>(object);
-        break;
     case GdiKind::Brush:
-        delete static_cast<GdiBrush*>(object);
+        GdiRecycleTool(static_cast<GdiSolidTool*>(object));
         break;
     case GdiKind::Font:
         delete static_cast<GdiFont*>(object);
@@ -114,9 +108,9 @@ void Destroy(GdiObject* object)
 
 }  // namespace
 
-void GdiRegister(GdiObject* object)
+bool GdiRegister(GdiObject* object)
 {
-    Live().insert(object);
+    return HandleSetInsert(&g_live, object);
 }
 
 void GdiFree(GdiObject* object)
@@ -126,7 +120,7 @@ void GdiFree(GdiObject* object)
     const size_t slot = RecentSlot(object);
     if (g_recent[slot] == object)
         g_recent[slot] = nullptr;
-    Live().erase(object);
+    HandleSetErase(&g_live, object);
     Destroy(object);
 }
 
@@ -138,7 +132,7 @@ GdiObject* GdiLookup(const void* handle)
         return stock;
     const size_t slot = RecentSlot(handle);
     if (g_recent[slot] != handle) {
-        if (Live().count(handle) == 0)
+        if (!HandleSetContains(g_live, handle))
             return nullptr;
         g_recent[slot] = handle;
     }
@@ -249,5 +243,5 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
 
 size_t GdiLiveCount()
 {
-    return Live().size();
+    return g_live.size;
 }

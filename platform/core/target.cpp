@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-// The row patterns below are built as words laid out in little-endian
-// order, as on every host this layer runs on.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "DIB row patterns assume a little-endian host");
+// The row words below are built laid out in little-endian order, as on
+// every host this layer runs on.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "DIB row words assume a little-endian host");
 
 PixelTarget GdiTarget(const GdiDc* dc)
 {
@@ -57,82 +57,106 @@ static uint32_t PixelOf(COLORREF colour)
     return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
 }
 
-// One colour as it repeats along a row: 48 bytes, which are whole pixels in
-// both formats (16 of 3 bytes, 12 of 4). Every offset that is a whole
-// number of pixels from a row's start is one from the pattern's too, so
-// any stretch of it may be copied to the same offset in a row.
-struct RowPattern {
-    uint8_t bytes[48];
+// One colour as it repeats along a row, as the 8-byte words that start
+// 0, 1 and 2 bytes past a pixel boundary. A 24-bit pixel repeats every 3
+// bytes, so the three differ; a 32-bit one every 4, and since every write
+// starts on a whole pixel, the three are alike. Built in registers, so a
+// fill of a few short rows costs no more than its stores.
+struct RowWords {
+    uint64_t at[3];
     int bytesPerPixel;
 };
 
-static RowPattern PatternOf(const PixelTarget& target, uint32_t pixel)
+static RowWords WordsOf(const PixelTarget& target, uint32_t pixel)
 {
-    RowPattern pattern;
+    RowWords words;
     if (target.format == PixelTarget::Dib24) {
-        pattern.bytesPerPixel = 3;
-        // Eight pixels are three words, each starting at a different byte
-        // of the blue, green, red cycle.
         const uint64_t p = pixel & 0x00FFFFFF;
-        const uint64_t words[3] = {p | p << 24 | p << 48, p >> 16 | p << 8 | p << 32 | p << 56,
-                                   p >> 8 | p << 16 | p << 40};
-        std::memcpy(pattern.bytes, words, 24);
-        std::memcpy(pattern.bytes + 24, words, 24);
+        words.at[0] = p | p << 24 | p << 48;
+        words.at[1] = p >> 8 | p << 16 | p << 40;
+        words.at[2] = p >> 16 | p << 8 | p << 32 | p << 56;
+        words.bytesPerPixel = 3;
     } else {
-        pattern.bytesPerPixel = 4;
         const uint64_t pair = uint64_t(pixel) << 32 | pixel;
-        for (int i = 0; i < 48; i += 8)
-            std::memcpy(pattern.bytes + i, &pair, 8);
+        words.at[0] = words.at[1] = words.at[2] = pair;
+        words.bytesPerPixel = 4;
     }
-    return pattern;
+    return words;
 }
 
-// Every row of a box whose rows are `n` bytes, from kHead to kHead + kTail:
-// one fixed-size copy at the row's start and one ending at its end, which
-// the compiler turns into a few plain stores. The tail takes the pattern
-// from the same offset it lands on, so its bytes are in step with the
-// pixels. The pattern is copied to locals first, so that it stays in
-// registers instead of being read again after every store that might have
-// changed it.
-template <size_t kHead, size_t kTail>
-static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
+// 16 bytes of the row, starting `offset` bytes past a pixel boundary; one
+// store of the vector unit.
+typedef uint64_t Chunk __attribute__((vector_size(16)));
+
+static Chunk ChunkAt(const RowWords& words, size_t offset)
 {
-    uint8_t head[kHead], tail[kTail];
-    std::memcpy(head, pattern, kHead);
-    std::memcpy(tail, pattern + n - kTail, kTail);
-    for (int r = 0; r < rows; ++r, first += rowStep) {
-        std::memcpy(first, head, kHead);
-        std::memcpy(first + n - kTail, tail, kTail);
-    }
+    return Chunk{words.at[offset % 3], words.at[(offset + 8) % 3]};
 }
 
-// Rows of at most 48 bytes, as cells, swatches, glyph strokes and the
-// columns of vertical lines are; the sizes are chosen once for all rows.
-static void FillShortRuns(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const uint8_t* pattern)
+static void Store(uint8_t* p, Chunk chunk)
 {
-    if (n >= 32)
-        FillShortRows<32, 16>(first, rowStep, rows, n, pattern);
-    else if (n >= 16)
-        FillShortRows<16, 16>(first, rowStep, rows, n, pattern);
-    else if (n >= 8)
-        FillShortRows<8, 8>(first, rowStep, rows, n, pattern);
-    else if (n >= 4)
-        FillShortRows<4, 4>(first, rowStep, rows, n, pattern);
-    else
-        FillShortRows<2, 2>(first, rowStep, rows, n, pattern);
+    std::memcpy(p, &chunk, sizeof chunk);
 }
 
-// Writes `n` bytes (whole pixels) of the pattern at `p`. A long run writes
-// the pattern once and then doubles what it has written, so a whole row
-// costs a handful of large copies.
-static void WritePattern(uint8_t* p, size_t n, const RowPattern& pattern)
+// Rows of `n` bytes, at most 48: as cells, swatches, glyph strokes and the
+// columns of vertical lines are. Each row is a few stores from its start
+// and one ending at its end, overlapping where the row is not a multiple of
+// their size; the values are chosen once for all rows.
+static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowWords& words)
 {
-    if (n <= sizeof pattern.bytes) {
-        FillShortRuns(p, 0, 1, n, pattern.bytes);
+    if (n >= 16) {
+        const Chunk head = ChunkAt(words, 0), middle = ChunkAt(words, 16), tail = ChunkAt(words, n - 16);
+        if (n > 32) {
+            for (int r = 0; r < rows; ++r, first += rowStep) {
+                Store(first, head);
+                Store(first + 16, middle);
+                Store(first + n - 16, tail);
+            }
+        } else {
+            for (int r = 0; r < rows; ++r, first += rowStep) {
+                Store(first, head);
+                Store(first + n - 16, tail);
+            }
+        }
         return;
     }
-    std::memcpy(p, pattern.bytes, sizeof pattern.bytes);
-    size_t done = sizeof pattern.bytes;
+    if (n >= 8) {
+        const uint64_t head = words.at[0], tail = words.at[(n - 8) % 3];
+        for (int r = 0; r < rows; ++r, first += rowStep) {
+            std::memcpy(first, &head, 8);
+            std::memcpy(first + n - 8, &tail, 8);
+        }
+        return;
+    }
+    if (n >= 4) {
+        const uint32_t head = uint32_t(words.at[0]), tail = uint32_t(words.at[(n - 4) % 3]);
+        for (int r = 0; r < rows; ++r, first += rowStep) {
+            std::memcpy(first, &head, 4);
+            std::memcpy(first + n - 4, &tail, 4);
+        }
+        return;
+    }
+    // One 24-bit pixel.
+    const uint16_t head = uint16_t(words.at[0]), tail = uint16_t(words.at[(n - 2) % 3]);
+    for (int r = 0; r < rows; ++r, first += rowStep) {
+        std::memcpy(first, &head, 2);
+        std::memcpy(first + n - 2, &tail, 2);
+    }
+}
+
+// Writes `n` bytes (whole pixels) of the colour at `p`. A long run writes
+// 48 bytes and then doubles what it has written, so a whole row costs a
+// handful of large copies.
+static void WriteRow(uint8_t* p, size_t n, const RowWords& words)
+{
+    if (n <= 48) {
+        FillShortRows(p, 0, 1, n, words);
+        return;
+    }
+    Store(p, ChunkAt(words, 0));
+    Store(p + 16, ChunkAt(words, 16));
+    Store(p + 32, ChunkAt(words, 32));
+    size_t done = 48;
     while (done < n) {
         const size_t chunk = std::min(done, n - done);
         std::memcpy(p + done, p, chunk);
@@ -140,18 +164,12 @@ static void WritePattern(uint8_t* p, size_t n, const RowPattern& pattern)
     }
 }
 
-static void WriteRun(const PixelTarget& target, int x, int y, int count, const RowPattern& pattern)
-{
-    const int bpp = pattern.bytesPerPixel;
-    WritePattern(target.Row(y) + ptrdiff_t(x) * bpp, size_t(count) * bpp, pattern);
-}
-
 // Writes `colour` to columns x0..x1-1 of row y, clipped.
 static void FillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF colour)
 {
     if (target.format == PixelTarget::None || x0 >= x1)
         return;
-    const RowPattern pattern = PatternOf(target, PixelOf(colour));
+    const RowWords words = WordsOf(target, PixelOf(colour));
     const RECT* clips = target.Clips();
     for (int i = 0; i < target.clipCount; ++i) {
         const RECT& c = clips[i];
@@ -160,7 +178,7 @@ static void FillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF 
         const int a = std::max<int>(x0, c.left);
         const int b = std::min<int>(x1, c.right);
         if (a < b)
-            WriteRun(target, a, y, b - a, pattern);
+            WriteRow(target.Row(y) + ptrdiff_t(a) * words.bytesPerPixel, size_t(b - a) * words.bytesPerPixel, words);
     }
 }
 
@@ -177,20 +195,20 @@ static void WritePixel(const PixelTarget& target, int x, int y, uint32_t pixel)
     std::memcpy(row + ptrdiff_t(x) * 4, &pixel, 4);
 }
 
-static void FillRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowPattern& pattern, bool grey)
+static void FillRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowWords& words, bool grey)
 {
-    if (n <= sizeof pattern.bytes) {
-        FillShortRuns(first, rowStep, rows, n, pattern.bytes);
+    if (n <= 48) {
+        FillShortRows(first, rowStep, rows, n, words);
         return;
     }
     if (grey) {
         for (int r = 0; r < rows; ++r, first += rowStep)
-            std::memset(first, pattern.bytes[0], n);
+            std::memset(first, uint8_t(words.at[0]), n);
         return;
     }
     // A long row is written once and copied, which the C library does at
     // full speed.
-    WritePattern(first, n, pattern);
+    WriteRow(first, n, words);
     for (int r = 1; r < rows; ++r)
         std::memcpy(first + rowStep * r, first, n);
 }
@@ -202,7 +220,7 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
     if (target.format == PixelTarget::None || left >= right || top >= bottom)
         return;
     const uint32_t pixel = PixelOf(colour);
-    const RowPattern pattern = PatternOf(target, pixel);
+    const RowWords words = WordsOf(target, pixel);
     const bool grey = target.format == PixelTarget::Dib24 && uint8_t(pixel) == uint8_t(pixel >> 8) &&
                       uint8_t(pixel) == uint8_t(pixel >> 16);
     const RECT* clips = target.Clips();
@@ -216,9 +234,9 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
         // a bottom-up DIB that leaves the top rows, where the view's grid
         // and cells are drawn next, freshest in the cache.
         const int rows = y1 - y0;
-        const size_t n = size_t(x1 - x0) * pattern.bytesPerPixel;
+        const size_t n = size_t(x1 - x0) * words.bytesPerPixel;
         ptrdiff_t step = target.rowStep;
-        uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * pattern.bytesPerPixel;
+        uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * words.bytesPerPixel;
         if (step < 0) {
             first += step * (rows - 1);
             step = -step;
@@ -228,7 +246,7 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
             std::memset(first, uint8_t(pixel), n * size_t(rows));
             continue;
         }
-        FillRows(first, step, rows, n, pattern, grey);
+        FillRows(first, step, rows, n, words, grey);
     }
 }
 
