@@ -17,6 +17,7 @@ static GdiDc* NewDc(DcKind kind)
     dc->font = GdiDefaultFont();
     if (kind == DcKind::Memory)
         dc->bitmap = GdiDefaultBitmap();
+    GdiUpdateTarget(dc);
     if (!GdiRegister(dc)) {
         delete dc;
         return nullptr;
@@ -97,6 +98,7 @@ HDC CoreCreateImageDC(uint32_t* pixels, int width, int height, int stride, const
         if (r.left < r.right && r.top < r.bottom)
             dc->clip.push_back(r);
     }
+    GdiUpdateTarget(dc);
     return HandleOf(dc);
 }
 

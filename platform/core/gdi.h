@@ -20,7 +20,7 @@ enum class GdiKind { Pen, Brush, Font, Bitmap, Dc };
 struct GdiObject {
     GdiKind kind;
     bool stock = false;
-    explicit GdiObject(GdiKind k) : kind(k) {}
+    constexpr explicit GdiObject(GdiKind k) : kind(k) {}
 };
 
 // What pens and brushes share. Either may be selected into several DCs at
@@ -31,20 +31,20 @@ struct GdiSolidTool : GdiObject {
     bool empty = false;  // NULL_PEN draws nothing, NULL_BRUSH fills nothing
     int selections = 0;
     bool deletePending = false;
-    explicit GdiSolidTool(GdiKind k) : GdiObject(k) {}
+    constexpr explicit GdiSolidTool(GdiKind k) : GdiObject(k) {}
 };
 
 struct GdiPen : GdiSolidTool {
-    GdiPen() : GdiSolidTool(GdiKind::Pen) {}
+    constexpr GdiPen() : GdiSolidTool(GdiKind::Pen) {}
 };
 
 struct GdiBrush : GdiSolidTool {
-    GdiBrush() : GdiSolidTool(GdiKind::Brush) {}
+    constexpr GdiBrush() : GdiSolidTool(GdiKind::Brush) {}
 };
 
 // The one font there is: the built-in 8 by 16 glyphs of font.cpp.
 struct GdiFont : GdiObject {
-    GdiFont() : GdiObject(GdiKind::Font) {}
+    constexpr GdiFont() : GdiObject(GdiKind::Font) {}
 };
 
 struct GdiDc;
@@ -60,7 +60,27 @@ struct GdiBitmap : GdiObject {
     bool bottomUp = false;  // the bottom row comes first in memory
     uint8_t* bits = nullptr;
     GdiDc* selectedInto = nullptr;  // a bitmap lives in at most one DC
-    GdiBitmap() : GdiObject(GdiKind::Bitmap) {}
+    constexpr GdiBitmap() : GdiObject(GdiKind::Bitmap) {}
+};
+
+// Where a DC's pixels are, in one of two formats, with the rectangles that
+// drawing may touch. Every primitive writes only inside `clip`, whose
+// rectangles lie inside the target and may overlap; writing one colour twice
+// to a pixel is harmless, so fills need not care about the overlap.
+struct PixelTarget {
+    enum Format { None, Dib24, Image32 };
+    Format format = None;
+    int width = 0;
+    int height = 0;
+    uint8_t* row0 = nullptr;  // the top row
+    ptrdiff_t rowStep = 0;    // bytes from one row to the one below it
+    const RECT* clip = nullptr;  // null: `bounds` is the one clip rectangle
+    int clipCount = 0;
+    RECT bounds = {0, 0, 0, 0};  // the target's whole area
+
+    uint8_t* Row(int y) const { return row0 + rowStep * y; }
+    // The clip rectangles: `clip`, or the whole area when `clip` is null.
+    const RECT* Clips() const;
 };
 
 enum class DcKind {
@@ -86,6 +106,9 @@ struct GdiDc : GdiObject {
     int imageHeight = 0;
     int imageStride = 0;
     std::vector<RECT> clip;
+    // Where drawing goes, kept up to date by GdiUpdateTarget whenever what
+    // it is made from changes, so the raster calls need not work it out.
+    PixelTarget target;
     GdiDc() : GdiObject(GdiKind::Dc) {}
 };
 
@@ -115,29 +138,14 @@ void GdiRecycleTool(GdiSolidTool* tool);
 
 // ---- Pixel targets (target.cpp) ----
 
-// Where a DC's pixels are, in one of two formats, with the rectangles that
-// drawing may touch. Every primitive writes only inside `clip`, whose
-// rectangles lie inside the target and may overlap; writing one colour twice
-// to a pixel is harmless, so fills need not care about the overlap.
-struct PixelTarget {
-    enum Format { None, Dib24, Image32 };
-    Format format = None;
-    int width = 0;
-    int height = 0;
-    uint8_t* row0 = nullptr;  // the top row
-    ptrdiff_t rowStep = 0;    // bytes from one row to the one below it
-    const RECT* clip = nullptr;  // null: `bounds` is the one clip rectangle
-    int clipCount = 0;
-    RECT bounds = {0, 0, 0, 0};  // the target's whole area
-
-    uint8_t* Row(int y) const { return row0 + rowStep * y; }
-    // The clip rectangles: `clip`, or the whole area when `clip` is null.
-    const RECT* Clips() const;
-};
-
-// The target of a DC; format None when it has no pixels (a screen DC, or a
-// memory DC that still holds its stock bitmap).
-PixelTarget GdiTarget(const GdiDc* dc);
+// Works out the target of a DC from its kind, its bitmap or its image and
+// clip; called whenever one of them changes. Format None when it has no
+// pixels (a screen DC, or a memory DC that still holds its stock bitmap).
+void GdiUpdateTarget(GdiDc* dc);
+inline const PixelTarget& GdiTarget(const GdiDc* dc)
+{
+    return dc->target;
+}
 // Fills the rectangle left..right-1, top..bottom-1, clipped.
 void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
 // Writes one pixel when it lies inside the clip.

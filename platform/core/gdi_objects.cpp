@@ -14,7 +14,7 @@ struct StockObjects {
     GdiFont font;
     GdiBitmap monochrome;  // the 1 by 1 bitmap every memory DC starts with
 
-    StockObjects()
+    constexpr StockObjects()
     {
         SetBrush(whiteBrush, RGB(255, 255, 255));
         SetBrush(lightGreyBrush, RGB(192, 192, 192));
@@ -34,22 +34,25 @@ struct StockObjects {
         monochrome.stride = 2;  // device-dependent rows are padded to 16 bits
         monochrome.bitsPixel = 1;
     }
-    static void SetBrush(GdiBrush& brush, COLORREF colour)
+    static constexpr void SetBrush(GdiBrush& brush, COLORREF colour)
     {
         brush.stock = true;
         brush.colour = colour;
     }
-    static void SetPen(GdiPen& pen, COLORREF colour)
+    static constexpr void SetPen(GdiPen& pen, COLORREF colour)
     {
         pen.stock = true;
         pen.colour = colour;
     }
 };
 
+// Constant-initialised, so it exists before any static constructor
+// elsewhere draws, and a lookup needs no guard.
+StockObjects g_stock;
+
 StockObjects& Stock()
 {
-    static StockObjects stock;
-    return stock;
+    return g_stock;
 }
 
 // Live non-stock objects. Zero-initialised, so it is ready before any

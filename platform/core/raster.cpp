@@ -56,7 +56,7 @@ int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     const LONG l = lprc->left, t = lprc->top, r = lprc->right, b = lprc->bottom;
     if (brush->empty || l >= r || t >= b)
         return 1;
-    const PixelTarget target = GdiTarget(dc);
+    const PixelTarget& target = GdiTarget(dc);
     GdiFillBox(target, l, t, r, t + 1, brush->colour);
     GdiFillBox(target, l, b - 1, r, b, brush->colour);
     GdiFillBox(target, l, t, l + 1, b, brush->colour);

@@ -38,6 +38,7 @@ static HGDIOBJ SelectBitmap(GdiDc* dc, GdiBitmap* bitmap)
     if (!bitmap->stock)
         bitmap->selectedInto = dc;
     dc->bitmap = bitmap;
+    GdiUpdateTarget(dc);
     return HandleOf(previous);
 }
 

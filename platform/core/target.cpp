@@ -11,13 +11,14 @@
 // every host this layer runs on.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "DIB row words assume a little-endian host");
 
-PixelTarget GdiTarget(const GdiDc* dc)
+void GdiUpdateTarget(GdiDc* dc)
 {
-    PixelTarget target;
+    PixelTarget& target = dc->target;
+    target = PixelTarget{};
     if (dc->dcKind == DcKind::Memory) {
         const GdiBitmap* bitmap = dc->bitmap;
         if (!bitmap || bitmap->bitsPixel != 24 || !bitmap->bits)
-            return target;
+            return;
         target.format = PixelTarget::Dib24;
         target.width = bitmap->width;
         target.height = bitmap->height;
@@ -30,7 +31,7 @@ PixelTarget GdiTarget(const GdiDc* dc)
         }
         target.bounds = {0, 0, bitmap->width, bitmap->height};
         target.clipCount = 1;
-        return target;
+        return;
     }
     if (dc->dcKind == DcKind::Image) {
         target.format = PixelTarget::Image32;
@@ -42,7 +43,6 @@ PixelTarget GdiTarget(const GdiDc* dc)
         target.clip = dc->clip.data();
         target.clipCount = int(dc->clip.size());
     }
-    return target;
 }
 
 const RECT* PixelTarget::Clips() const

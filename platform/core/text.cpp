@@ -12,7 +12,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     GdiDc* dc = GdiLookupDc(hdc);
     if (!dc || c < 0 || (c > 0 && !lpString))
         return FALSE;
-    const PixelTarget target = GdiTarget(dc);
+    const PixelTarget& target = GdiTarget(dc);
     if (target.format == PixelTarget::None || y >= target.height || int64_t(y) + kGlyphHeight <= 0)
         return TRUE;
     for (int i = 0; i < c; ++i) {
