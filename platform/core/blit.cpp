@@ -16,44 +16,78 @@
 
 // The hot path of a view refresh: a whole 24-bit surface into a 32-bit
 // client image. Where the processor can shuffle bytes (SSSE3), sixteen
-// pixels go at a time; what remains goes one by one.
-static void Dib24ToImage32Scalar(const uint8_t* src, uint32_t* dst, int count)
+// pixels go at a time; what remains goes one by one. Each row is compared
+// with what the image holds and only pixels that differ are written, so a
+// refresh that changed little dirties little, and the changed pixels come
+// back as [*first, *end), with *first == *end when none changed.
+static void Dib24ToImage32ChangedScalar(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)
 {
-    for (int i = 0; i < count; ++i, src += 3)
-        dst[i] = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+    int lo = count, hi = 0;
+    for (int i = 0; i < count; ++i, src += 3) {
+        const uint32_t p = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+        if (dst[i] == p)
+            continue;
+        dst[i] = p;
+        lo = std::min(lo, i);
+        hi = i + 1;
+    }
+    *first = lo < hi ? lo : 0;
+    *end = lo < hi ? hi : 0;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Each 16-byte load holds 5 1/3 pixels; the byte shuffle spreads the first
-// four to 32-bit words with a zero top byte.
-__attribute__((target("ssse3"))) static void Dib24ToImage32Ssse3(const uint8_t* src, uint32_t* dst, int count)
+__attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const uint8_t* src, uint32_t* dst, int count,
+                                                                         int* first, int* end)
 {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    int lo = count, hi = 0;
     int i = 0;
     for (; i + 16 <= count; i += 16, src += 48) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_shuffle_epi8(a, spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i p0 = _mm_shuffle_epi8(a, spread);
+        const __m128i p1 = _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread);
+        const __m128i p2 = _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread);
+        const __m128i p3 = _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread);
+        // One bit per pixel that already holds its new value.
+        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p0, _mm_loadu_si128(out)))) |
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p1, _mm_loadu_si128(out + 1)))) << 4 |
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p2, _mm_loadu_si128(out + 2)))) << 8 |
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(p3, _mm_loadu_si128(out + 3)))) << 12;
+        const unsigned changed = ~unsigned(same) & 0xFFFF;
+        if (!changed)
+            continue;
+        _mm_storeu_si128(out, p0);
+        _mm_storeu_si128(out + 1, p1);
+        _mm_storeu_si128(out + 2, p2);
+        _mm_storeu_si128(out + 3, p3);
+        lo = std::min(lo, i + __builtin_ctz(changed));
+        hi = i + 32 - __builtin_clz(changed);
     }
-    Dib24ToImage32Scalar(src, dst + i, count - i);
+    int restFirst, restEnd;
+    Dib24ToImage32ChangedScalar(src, dst + i, count - i, &restFirst, &restEnd);
+    if (restFirst < restEnd) {
+        lo = std::min(lo, i + restFirst);
+        hi = i + restEnd;
+    }
+    *first = lo < hi ? lo : 0;
+    *end = lo < hi ? hi : 0;
 }
 
-static void Dib24ToImage32(const uint8_t* src, uint32_t* dst, int count)
+static void Dib24ToImage32Changed(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)
 {
     static const bool s_ssse3 = __builtin_cpu_supports("ssse3");
     if (s_ssse3)
-        Dib24ToImage32Ssse3(src, dst, count);
+        Dib24ToImage32ChangedSsse3(src, dst, count, first, end);
     else
-        Dib24ToImage32Scalar(src, dst, count);
+        Dib24ToImage32ChangedScalar(src, dst, count, first, end);
 }
 #else
-static void Dib24ToImage32(const uint8_t* src, uint32_t* dst, int count)
+static void Dib24ToImage32Changed(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)
 {
-    Dib24ToImage32Scalar(src, dst, count);
+    Dib24ToImage32ChangedScalar(src, dst, count, first, end);
 }
 #endif
 
@@ -81,10 +115,46 @@ static void CopyRow(const PixelTarget& dst, int dx, int dy, const PixelTarget& s
         return;
     }
     if (src.format == PixelTarget::Dib24) {
-        Dib24ToImage32(s, reinterpret_cast<uint32_t*>(d), count);
+        int first, end;
+        Dib24ToImage32Changed(s, reinterpret_cast<uint32_t*>(d), count, &first, &end);
         return;
     }
     Image32ToDib24(reinterpret_cast<const uint32_t*>(s), d, count);
+}
+
+// Rows this close together are presented as one rectangle: one transfer of
+// a few unchanged rows costs less than a second transfer.
+static const int kDamageGap = 32;
+
+// Copies the DIB rows of `box` (destination coordinates) into a client image
+// and notes as damage only the pixels that changed, as bounding rectangles
+// of the changed rows, neighbouring rows joined.
+static void CopyChangedRows(const PixelTarget& dst, const RECT& box, const PixelTarget& src, int offsetX, int offsetY)
+{
+    RECT run = {0, 0, 0, 0};
+    bool open = false;
+    const int width = box.right - box.left;
+    for (int row = box.top; row < box.bottom; ++row) {
+        const uint8_t* s = src.Row(row - offsetY) + ptrdiff_t(box.left - offsetX) * 3;
+        uint32_t* d = reinterpret_cast<uint32_t*>(dst.Row(row)) + box.left;
+        int first, end;
+        Dib24ToImage32Changed(s, d, width, &first, &end);
+        if (first == end)
+            continue;
+        const LONG l = box.left + first, r = box.left + end;
+        if (open && row - run.bottom <= kDamageGap) {
+            run.left = std::min(run.left, l);
+            run.right = std::max(run.right, r);
+            run.bottom = row + 1;
+            continue;
+        }
+        if (open)
+            GdiNoteDamage(dst, run.left, run.top, run.right, run.bottom);
+        run = RECT{l, row, r, row + 1};
+        open = true;
+    }
+    if (open)
+        GdiNoteDamage(dst, run.left, run.top, run.right, run.bottom);
 }
 
 // True when the two targets' rows may share memory, so a copy must read the
@@ -144,8 +214,14 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
         const int64_t bottom = std::min<int64_t>(sBottom + offsetY, c.bottom);
         if (left >= right || top >= bottom)
             continue;
+        const RECT box = {LONG(left), LONG(top), LONG(right), LONG(bottom)};
+        if (dst.damage && dst.format == PixelTarget::Image32 && src.format == PixelTarget::Dib24) {
+            CopyChangedRows(dst, box, src, int(offsetX), int(offsetY));
+            continue;
+        }
         for (int64_t row = top; row < bottom; ++row)
             CopyRow(dst, int(left), int(row), src, int(left - offsetX), int(row - offsetY), int(right - left));
+        GdiNoteDamage(dst, box.left, box.top, box.right, box.bottom);
     }
     return TRUE;
 }

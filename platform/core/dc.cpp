@@ -78,6 +78,14 @@ BOOL WINAPI DeleteDC(HDC hdc)
     return TRUE;
 }
 
+std::vector<RECT> CoreImageDamage(HDC hdc)
+{
+    GdiDc* dc = GdiLookupDc(hdc);
+    if (!dc || dc->dcKind != DcKind::Image)
+        return {};
+    return dc->damage.rects;
+}
+
 HDC CoreCreateImageDC(uint32_t* pixels, int width, int height, int stride, const RECT* clip, int clipCount)
 {
     if (!pixels || width <= 0 || height <= 0 || stride < width * 4 || clipCount < 0 || (clipCount > 0 && !clip))

@@ -10,6 +10,8 @@
 #ifndef PIXMORA_CORE_GDI_H
 #define PIXMORA_CORE_GDI_H
 
+#include "update_region.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -77,6 +79,9 @@ struct PixelTarget {
     const RECT* clip = nullptr;  // null: `bounds` is the one clip rectangle
     int clipCount = 0;
     RECT bounds = {0, 0, 0, 0};  // the target's whole area
+    // Image32 only: where the pixels may now differ from what the screen
+    // shows, for the paint to present only that. Null for a DIB.
+    UpdateRegion* damage = nullptr;
 
     uint8_t* Row(int y) const { return row0 + rowStep * y; }
     // The clip rectangles: `clip`, or the whole area when `clip` is null.
@@ -106,6 +111,7 @@ struct GdiDc : GdiObject {
     int imageHeight = 0;
     int imageStride = 0;
     std::vector<RECT> clip;
+    UpdateRegion damage;  // Image only: what drawing has changed
     // Where drawing goes, kept up to date by GdiUpdateTarget whenever what
     // it is made from changes, so the raster calls need not work it out.
     PixelTarget target;
@@ -146,6 +152,9 @@ inline const PixelTarget& GdiTarget(const GdiDc* dc)
 {
     return dc->target;
 }
+// Notes that the pixels of columns left..right-1, rows top..bottom-1 (already
+// clipped) may have changed; nothing for a target that keeps no damage.
+void GdiNoteDamage(const PixelTarget& target, int left, int top, int right, int bottom);
 // Fills the rectangle left..right-1, top..bottom-1, clipped.
 void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
 // Writes one pixel when it lies inside the clip.

@@ -78,16 +78,45 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     return dc;
 }
 
+static bool Inside(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Shows what the paint changed, and whatever part of the paint the screen
+// has not been shown yet: a paint that redraws the same pixels sends
+// nothing, one that changes a cell sends the cell.
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint || !lpPaint->hdc)
         return FALSE;
+    const std::vector<RECT> damage = CoreImageDamage(lpPaint->hdc);
     CoreReleaseImageDC(lpPaint->hdc);
     CoreWindow* w = CoreFindWindow(hWnd);
     if (!w)
         return TRUE;
-    const RECT& r = lpPaint->rcPaint;
-    if (r.right > r.left && r.bottom > r.top)
+    const RECT& painted = lpPaint->rcPaint;
+    if (painted.right <= painted.left || painted.bottom <= painted.top)
+        return TRUE;
+
+    UpdateRegion shown;
+    UpdateRegion stillUnshown;
+    for (const RECT& r : w->unshown.rects) {
+        RegionAdd(&shown, r, painted);
+        if (!Inside(painted, r))
+            RegionAdd(&stillUnshown, r, RECT{0, 0, w->width, w->height});
+    }
+    w->unshown = stillUnshown;
+    std::vector<RECT> present = shown.rects;
+    for (const RECT& r : damage) {
+        bool covered = false;
+        for (const RECT& s : shown.rects)
+            covered = covered || Inside(s, r);
+        if (!covered)
+            present.push_back(r);
+    }
+    for (const RECT& r : present)
         HostPresent(hWnd, &r);
     return TRUE;
 }

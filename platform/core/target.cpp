@@ -42,7 +42,14 @@ void GdiUpdateTarget(GdiDc* dc)
         target.bounds = {0, 0, dc->imageWidth, dc->imageHeight};
         target.clip = dc->clip.data();
         target.clipCount = int(dc->clip.size());
+        target.damage = &dc->damage;
     }
+}
+
+void GdiNoteDamage(const PixelTarget& target, int left, int top, int right, int bottom)
+{
+    if (target.damage)
+        RegionAdd(target.damage, RECT{left, top, right, bottom}, target.bounds);
 }
 
 const RECT* PixelTarget::Clips() const
@@ -177,8 +184,10 @@ static void FillSpan(const PixelTarget& target, int x0, int x1, int y, COLORREF 
             continue;
         const int a = std::max<int>(x0, c.left);
         const int b = std::min<int>(x1, c.right);
-        if (a < b)
-            WriteRow(target.Row(y) + ptrdiff_t(a) * words.bytesPerPixel, size_t(b - a) * words.bytesPerPixel, words);
+        if (a >= b)
+            continue;
+        WriteRow(target.Row(y) + ptrdiff_t(a) * words.bytesPerPixel, size_t(b - a) * words.bytesPerPixel, words);
+        GdiNoteDamage(target, a, y, b, y + 1);
     }
 }
 
@@ -230,6 +239,7 @@ void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bot
         const int y0 = std::max<int>(top, c.top), y1 = std::min<int>(bottom, c.bottom);
         if (x0 >= x1 || y0 >= y1)
             continue;
+        GdiNoteDamage(target, x0, y0, x1, y1);
         // Rows go in the order they lie in memory, lowest address first. For
         // a bottom-up DIB that leaves the top rows, where the view's grid
         // and cells are drawn next, freshest in the cache.
@@ -266,6 +276,7 @@ void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour)
     if (target.format == PixelTarget::None || !InClip(target, x, y))
         return;
     WritePixel(target, x, y, PixelOf(colour));
+    GdiNoteDamage(target, x, y, x + 1, y + 1);
 }
 
 // Writes the ink pixels of a glyph one by one, without reading the row:
@@ -306,6 +317,7 @@ void GdiDrawGlyph(const PixelTarget& target, int x, int y, const uint8_t* rows, 
     }
     if (inside) {
         StoreGlyph(target, x, y, rows, PixelOf(colour));
+        GdiNoteDamage(target, x, y, x + kGlyphWidth, y + kGlyphHeight);
         return;
     }
     for (int row = 0; row < kGlyphHeight; ++row) {

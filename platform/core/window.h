@@ -41,6 +41,11 @@ struct CoreWindow {
     std::vector<uint32_t> pixels;
     UpdateRegion update;
     bool erasePending = false;
+    // Parts of the client image the screen has not been shown yet: all of
+    // it when the window comes into view, the strips a resize uncovers. A
+    // paint presents them whatever it draws there, since the screen may hold
+    // anything.
+    UpdateRegion unshown;
 };
 
 const CoreWindowClass* CoreFindClass(LPCSTR name);

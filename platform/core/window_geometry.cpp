@@ -31,6 +31,14 @@ static void ResizeClientImage(CoreWindow* w, int width, int height)
     for (const RECT& r : w->update.rects)
         RegionAdd(&clipped, r, ClientBounds(*w));
     w->update = clipped;
+
+    // Nor does what is still to be shown, which gains what is new.
+    UpdateRegion unshown;
+    for (const RECT& r : w->unshown.rects)
+        RegionAdd(&unshown, r, ClientBounds(*w));
+    RegionAdd(&unshown, RECT{keepWidth, 0, width, height}, ClientBounds(*w));
+    RegionAdd(&unshown, RECT{0, keepHeight, width, height}, ClientBounds(*w));
+    w->unshown = unshown;
 }
 
 void CoreSetOuterRect(CoreWindow* w, const RECT& outer, bool repaint)

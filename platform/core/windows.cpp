@@ -155,9 +155,13 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         return wasVisible;
     }
     w->visible = true;
-    // A window coming into view has all of its client area to paint.
-    if (!wasVisible)
+    // A window coming into view has all of its client area to paint and to
+    // present.
+    if (!wasVisible) {
         CoreInvalidate(w, nullptr, true);
+        RegionClear(&w->unshown);
+        RegionAdd(&w->unshown, RECT{0, 0, w->width, w->height}, RECT{0, 0, w->width, w->height});
+    }
     return wasVisible;
 }
 

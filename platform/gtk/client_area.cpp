@@ -2,13 +2,20 @@
 // that shows the window's client image and turns presses into mouse messages.
 #include "backend.h"
 
+#ifdef GDK_WINDOWING_X11
+#include <cairo-xlib.h>
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+// Paints the client image into `cr`, whose origin is the client area's
+// top-left corner; what the clip leaves out is not sent to the display.
+void PaintClientImage(cairo_t* cr, GtkHostWindow* w)
 {
-    auto* w = static_cast<GtkHostWindow*>(data);
     int width = 0;
     int height = 0;
     int stride = 0;
@@ -20,7 +27,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     if (!pixels || width <= 0 || height <= 0)
-        return TRUE;
+        return;
     // core's words are 0x00RRGGBB, which is cairo's RGB24, so the image is
     // shown where it lies without a copy.
     cairo_surface_t* image = cairo_image_surface_create_for_data(
@@ -30,7 +37,59 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
     cairo_surface_destroy(image);
+}
+
+// GTK's own drawing: exposes, and every present on a display where the
+// client area is not drawn at once.
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    PaintClientImage(cr, static_cast<GtkHostWindow*>(data));
     return TRUE;
+}
+
+// On X11 a present is drawn at once, straight onto the toplevel's X window
+// through cairo, outside GTK's paint cycle, which would otherwise wait for
+// its frame clock and draw through a buffer of its own: the change reaches
+// the screen before the program's handler returns, as a Windows program's
+// UpdateWindow does. Only the changed part is sent. False when the window
+// cannot be drawn now; GTK then draws it in its own time.
+bool PresentNow(GtkHostWindow* w, const RECT& changed)
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gtk_widget_get_display(w->drawing);
+    if (!GDK_IS_X11_DISPLAY(display) || !w->mapped || !gtk_widget_is_drawable(w->drawing) || GtkInModalLoop())
+        return false;
+    GdkWindow* toplevel = gtk_widget_get_window(w->toplevel);
+    int x = 0;
+    int y = 0;
+    if (!toplevel || !gdk_window_has_native(toplevel) ||
+        !gtk_widget_translate_coordinates(w->drawing, w->toplevel, 0, 0, &x, &y))
+        return false;
+    // Inside the client area as GTK has laid it out.
+    const int right = std::min<int>(changed.right, gtk_widget_get_allocated_width(w->drawing));
+    const int bottom = std::min<int>(changed.bottom, gtk_widget_get_allocated_height(w->drawing));
+    const int left = std::max<int>(changed.left, 0);
+    const int top = std::max<int>(changed.top, 0);
+    if (left >= right || top >= bottom)
+        return true;
+    cairo_surface_t* target = cairo_xlib_surface_create(
+        GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(toplevel), GDK_VISUAL_XVISUAL(gdk_window_get_visual(toplevel)),
+        gdk_window_get_width(toplevel), gdk_window_get_height(toplevel));
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    PaintClientImage(cr, w);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    gdk_display_flush(display);
+    return true;
+#else
+    (void)w;
+    (void)changed;
+    return false;
+#endif
 }
 
 WPARAM MouseFlags(guint state, guint button)
@@ -108,6 +167,8 @@ void HostPresent(HWND window, const RECT* changed)
 {
     GtkHostWindow* w = GtkFindWindow(window);
     if (!w || !changed)
+        return;
+    if (PresentNow(w, *changed))
         return;
     gtk_widget_queue_draw_area(w->drawing, changed->left, changed->top, changed->right - changed->left,
                                changed->bottom - changed->top);

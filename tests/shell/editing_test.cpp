@@ -356,20 +356,37 @@ INSTANTIATE_TEST_SUITE_P(Handlers, RefreshBeforeReturn,
                                            RefreshCase{"New", WM_COMMAND, 40003, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The client image is spoilt behind the program's back first: only a real
+// render and repaint puts the view back there and shows that part again.
+// Nothing else differs, so nothing else is presented.
 TEST(RefreshBeforeReturn, NewOnAClearPictureStillRendersAndRepaints)
 {
     std::vector<RECT> presented;
+    TestImage after;
+    TestImage surface;
+    const RECT spoilt = {600, 400, 610, 420};
     RunProgram({
         HeadlessCall([&] {
+            HWND window = HeadlessMainWindow();
+            HDC dc = GetDC(window);
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(dc, &spoilt, red);
+            DeleteObject(red);
+            ReleaseDC(window, dc);
             HeadlessWatchPresent([&](HWND, const RECT& changed) { presented.push_back(changed); });
-            SendMessageA(HeadlessMainWindow(), WM_COMMAND, 40003, 0);
+            SendMessageA(window, WM_COMMAND, 40003, 0);
             HeadlessWatchPresent(nullptr);
+            after = ClientImage();
+            surface = SurfaceImage();
         }),
         HeadlessCloseBox(),
     });
+    EXPECT_TRUE(ImagesEqual(surface, after, "new-on-clear"));
     ASSERT_EQ(1u, presented.size());
-    EXPECT_EQ(640, presented[0].right);
-    EXPECT_EQ(480, presented[0].bottom);
+    EXPECT_EQ(spoilt.left, presented[0].left);
+    EXPECT_EQ(spoilt.top, presented[0].top);
+    EXPECT_EQ(spoilt.right, presented[0].right);
+    EXPECT_EQ(spoilt.bottom, presented[0].bottom);
 }
 
 TEST(RefreshBeforeReturn, PressOutsideTheGridChangesNothingAndPaintsNothing)

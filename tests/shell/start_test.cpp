@@ -154,11 +154,24 @@ TEST(ProgramStart, FitMakesTheClientAreaTheSurfaceAndPaintsAllOfIt)
     EXPECT_EQ(640 + kInsetsWide, outer.right - outer.left);
     EXPECT_EQ(480 + kInsetsHigh, outer.bottom - outer.top);
     EXPECT_TRUE(ImagesEqual(surface, shown, "after-fit"));
-    // The surface is black where the window grew, so the paint itself must
-    // be seen to reach the new strips on the right and at the bottom.
-    ASSERT_EQ(2u, presented.size());
-    EXPECT_EQ(640, presented[1].right);
-    EXPECT_EQ(480, presented[1].bottom);
+    // The surface is black where the window grew, as the new strips of the
+    // client image start, so only their being new can make the paint
+    // present them: the strip on the right and the strip at the bottom.
+    ASSERT_LE(2u, presented.size());
+    const RECT firstPaint = presented[0];
+    auto presentedAfterFirst = [&](int x, int y) {
+        for (size_t i = 1; i < presented.size(); ++i) {
+            const RECT& r = presented[i];
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(presentedAfterFirst(639, 0));
+    EXPECT_TRUE(presentedAfterFirst(639, 479));
+    EXPECT_TRUE(presentedAfterFirst(0, 479));
+    EXPECT_FALSE(presentedAfterFirst(firstPaint.right - 1, firstPaint.bottom - 1))
+        << "what the first paint showed is not sent again";
 }
 
 // Right after the first paint the test paints the whole surface magenta.

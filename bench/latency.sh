@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Press-to-screen latency of the editor against mtPaint: both are driven
+# alternately under one Xvfb without a window manager, a few rounds each,
+# by the same XTest probe (bench/press_latency.c), which presses the left
+# button on a fresh point and reads the pixel under it until it changes.
+# Prints the median of every press of each program, the ratio of the
+# editor's to mtPaint's, and the machine's load.
+#
+# The editor is pressed on cells of its grid after a right press has made
+# colour 1 current; mtPaint on points of its black canvas with its default
+# brush, which paints red.
+#
+# usage: bench/latency.sh [BUILD_DIR] [ROUNDS] [PRESSES]   (defaults: build, 5, 10)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+rounds=${2:-5}
+presses=${3:-10}
+editor=$build/pixmora
+[[ -x $editor ]] || { echo "no $editor: build it first (cmake --build $build --target pixmora)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing: run tools/install-deps.sh" >&2; exit 1; }
+
+work=$(mktemp -d)
+source "$root/bench/peer_env.sh"
+peer_setup
+cc -O2 -o "$work/press_latency" "$root/bench/press_latency.c" -lX11 -lXtst
+
+program=
+stop_program() {
+  if [[ -n $program ]]; then
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=
+  fi
+}
+trap 'stop_program; peer_cleanup' EXIT
+
+# The geometry of the first visible window whose name matches, as
+# "X Y WIDTH HEIGHT", waiting up to ten seconds for it.
+window_geometry() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [[ -n $id ]]; then
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      echo "$X $Y $WIDTH $HEIGHT"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "no window named $1 appeared" >&2
+  return 1
+}
+
+run_pixmora() {
+  (cd "$work/run" && exec "$editor") 2>/dev/null &
+  program=$!
+  local x y w h
+  read -r x y w h < <(window_geometry '^Pixmora$')
+  sleep 1
+  # The client area is the bottom 640 by 480 of the window.
+  local cx=$x cy=$((y + h - 480))
+  xdotool mousemove $((cx + 400)) $((cy + 400)) click 3
+  sleep 0.3
+  # Cell centres lie 16 pixels apart from (58, 58).
+  "$work/press_latency" "$presses" $((cx + 58)) $((cy + 58)) 16 16 16 100 >>"$work/pixmora"
+  stop_program
+}
+
+run_mtpaint() {
+  (cd "$work/run" && exec "${PEER_ENV[@]}" mtpaint) 2>/dev/null &
+  program=$!
+  local x y w h
+  read -r x y w h < <(window_geometry '^mtPaint')
+  sleep 1
+  # Well inside the canvas, which starts about 100 pixels in from the
+  # window's top-left corner.
+  "$work/press_latency" "$presses" $((x + 150)) $((y + 150)) 12 16 12 100 >>"$work/mtpaint"
+  stop_program
+}
+
+: >"$work/pixmora"
+: >"$work/mtpaint"
+for _ in $(seq "$rounds"); do
+  run_pixmora
+  run_mtpaint
+done
+
+p=$(median 1 "$work/pixmora")
+m=$(median 1 "$work/mtpaint")
+echo "presses each: $(wc -l <"$work/pixmora") pixmora, $(wc -l <"$work/mtpaint") mtpaint"
+printf '%-8s %8.3f ms median press to screen\n' pixmora "$p"
+printf '%-8s %8.3f ms median press to screen\n' mtpaint "$m"
+printf 'ratio pixmora/mtpaint: %.2f\n' "$(awk -v a="$p" -v b="$m" 'BEGIN { print a / b }')"
+echo "load: $(uptime)"
