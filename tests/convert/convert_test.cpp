@@ -185,20 +185,19 @@ TEST_P(ConvertPictures, PngComesBackAsTheEditorsSave)
 INSTANTIATE_TEST_SUITE_P(Pictures, ConvertPictures, ::testing::ValuesIn(kPictures),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
-// Every picture PNG can hold exactly comes back byte for byte.
-class RoundTrip : public ::testing::TestWithParam<int> {};
-
-TEST_P(RoundTrip, PictureToPngAndBackGivesTheSameBytes)
+// Every picture PNG can hold exactly comes back byte for byte: any palette
+// of 1 to 256 entries with a zero top byte, every cell below the count.
+TEST(RoundTrip, PictureToPngAndBackGivesTheSameBytesForEveryPaletteSize)
 {
     TempFolder folder;
-    const std::string original = FileOf(Picture{CountingPalette(GetParam()), CellsModulo(GetParam())});
-    WriteBytes(folder / "in.s", original);
-    ASSERT_EQ(0, Convert({folder / "in.s", folder / "mid.png"}).status);
-    ASSERT_EQ(0, Convert({folder / "mid.png", folder / "out.s"}).status);
-    EXPECT_EQ(original, ReadBytes(folder / "out.s"));
+    for (int count = 1; count <= 256; ++count) {
+        const std::string original = FileOf(Picture{CountingPalette(count), CellsModulo(count)});
+        WriteBytes(folder / "in.s", original);
+        ASSERT_EQ(0, Convert({folder / "in.s", folder / "mid.png"}).status) << count << " entries";
+        ASSERT_EQ(0, Convert({folder / "mid.png", folder / "out.s"}).status) << count << " entries";
+        ASSERT_EQ(original, ReadBytes(folder / "out.s")) << count << " entries";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(PaletteSizes, RoundTrip, ::testing::Values(1, 2, 7, 16, 128, 255, 256));
 
 // PNG files of every colour type, and the picture each must become.
 struct PngCase {
