@@ -1,103 +1,21 @@
 // The real editor on a real X display, driven as a user drives it, against
 // the headless rendering of the same actions.
-#include "desktop_session.h"
+#include "desktop_editor.h"
 #include "headless_run.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <ostream>
-#include <thread>
 
 namespace {
 
-const int kScreenTimeoutMs = 5000;
-const int kWindowTimeoutMs = 5000;
 // Longer than GTK's double-click time, so two presses on one cell this far
 // apart are two paintings.
 const int kBeyondDoubleClickMs = 800;
-
-void Pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// One folder per test holds the editor's working folder, the headless run's
-// and the session's home; a failing test leaves it for a person to look
-// into.
-class DesktopEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = MakeTestFolder("desktop-" + name);
-        ASSERT_FALSE(m_root.empty());
-        m_folder = m_root + "/editor";
-        m_headlessFolder = m_root + "/headless";
-        ASSERT_EQ(0, mkdir(m_folder.c_str(), 0755));
-        ASSERT_EQ(0, mkdir(m_headlessFolder.c_str(), 0755));
-        ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb did not start";
-    }
-
-    void TearDown() override
-    {
-        m_session.End();
-        if (!HasFailure())
-            std::filesystem::remove_all(m_root);
-    }
-
-    void StartEditor()
-    {
-        ASSERT_TRUE(m_session.StartEditor(m_folder)) << "the editor's window did not appear";
-        ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
-    }
-
-    // Chooses a File menu item by its mnemonic, as a user does with Alt+F.
-    void ChooseFromFileMenu(const std::string& mnemonic)
-    {
-        ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
-        ASSERT_TRUE(m_session.Keys("alt+f"));
-        // The menu takes the item's key once it shows.
-        ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
-        ASSERT_TRUE(m_session.Keys(mnemonic));
-    }
-
-    // Opens `path` through File > Open, typing it after Ctrl+L.
-    void OpenThroughChooser(const std::string& path)
-    {
-        ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("o"));
-        const WindowId chooser = m_session.WaitForWindow("開く", kWindowTimeoutMs);
-        ASSERT_NE(0u, chooser) << "the file chooser did not appear";
-        ASSERT_TRUE(m_session.Focus(chooser));
-        // X delivers the keys in order, so the path reaches the location
-        // entry that Ctrl+L opens.
-        ASSERT_TRUE(m_session.Keys("ctrl+l"));
-        ASSERT_TRUE(m_session.Type(path));
-        ASSERT_TRUE(m_session.Keys("Return"));
-        ASSERT_TRUE(m_session.WaitForNoWindow("開く", kWindowTimeoutMs)) << "the file chooser did not close";
-    }
-
-    // Presses OK in the box titled `caption`.
-    void AnswerBox(const std::string& caption)
-    {
-        const WindowId box = m_session.WaitForWindow(caption, kWindowTimeoutMs);
-        ASSERT_NE(0u, box) << "no box titled " << caption;
-        ASSERT_TRUE(m_session.Focus(box));
-        ASSERT_TRUE(m_session.Keys("Return"));
-        ASSERT_TRUE(m_session.WaitForNoWindow(caption, kWindowTimeoutMs)) << "the box did not close";
-    }
-
-    std::string m_root;
-    std::string m_folder;
-    std::string m_headlessFolder;
-    DesktopSession m_session;
-};
 
 TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
 {

@@ -1,0 +1,82 @@
+// The file chooser refuses a name that does not exist, as the system's open
+// dialog does for a program that asks for existing files: it stays open,
+// says so inside itself, and the program never hears of the name.
+#include "desktop_editor.h"
+#include "headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+// The chooser's top left corner, where its places list begins and where a
+// refusal appears above it; no text cursor blinks there.
+bool ChooserCorner(DesktopSession& session, WindowId chooser, TestImage* corner)
+{
+    ScreenRect rect;
+    TestImage screen;
+    if (!session.X().Rectangle(chooser, &rect) || !session.Screen(&screen))
+        return false;
+    const int width = 150;
+    const int height = 40;
+    if (rect.x < 0 || rect.y < 0 || rect.x + width > screen.width || rect.y + height > screen.height)
+        return false;
+    *corner = TestImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            corner->at(x, y) = screen.at(rect.x + x, rect.y + y);
+    }
+    return true;
+}
+
+TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
+{
+    const std::string picture = m_folder + "/picture.s";
+    const std::string missing = m_folder + "/missing.s";
+    // The picture is one the program saved, with the current colour moved on
+    // once, as the editor's will be. The headless dialog refuses the missing
+    // name too and takes the next.
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(4), CellY(6)),
+                              HeadlessCommand(40011), HeadlessCall([&] {
+                                  ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+                              }),
+                              HeadlessCommand(40003), HeadlessCall([&] {
+                                  HeadlessAnswerOpenDialog(missing);
+                                  HeadlessAnswerOpenDialog(picture);
+                              }),
+                              HeadlessCommand(40004), Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+    ASSERT_FALSE(HeadlessOpenDialogs().empty());
+    ASSERT_EQ(1u, HeadlessOpenDialogs().back().refused.size());
+
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    WindowId chooser = 0;
+    ASSERT_NO_FATAL_FAILURE(ShowChooser(&chooser));
+    TestImage before;
+    ASSERT_TRUE(ChooserCorner(m_session, chooser, &before));
+    ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, missing));
+    // The refusal shows in the chooser, which is still there, and no box of
+    // the program's own follows.
+    TestImage after;
+    bool changed = false;
+    for (int waited = 0; !changed && waited < kScreenTimeoutMs; waited += 50) {
+        changed = ChooserCorner(m_session, chooser, &after) && after.pixels != before.pixels;
+        if (!changed)
+            Pause(50);
+    }
+    EXPECT_TRUE(changed) << "the chooser showed nothing about the missing name";
+    EXPECT_FALSE(m_session.X().WindowsTitled("開く").empty()) << "the chooser closed on a missing name";
+    EXPECT_TRUE(m_session.X().WindowsTitled(missing).empty()) << "the program was given the missing name";
+
+    ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, picture));
+    ASSERT_TRUE(m_session.WaitForNoWindow("開く", kWindowTimeoutMs)) << "the file chooser did not close";
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-open-after-refusal", kScreenTimeoutMs));
+    EXPECT_TRUE(m_session.X().WindowsTitled(missing).empty());
+    EXPECT_TRUE(m_session.X().WindowsTitled(picture).empty());
+}
+
+}  // namespace

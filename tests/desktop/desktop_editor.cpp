@@ -1,0 +1,82 @@
+#include "desktop_editor.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void DesktopEditor::SetUp()
+{
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_root = MakeTestFolder("desktop-" + name);
+    ASSERT_FALSE(m_root.empty());
+    m_folder = m_root + "/editor";
+    m_headlessFolder = m_root + "/headless";
+    ASSERT_EQ(0, mkdir(m_folder.c_str(), 0755));
+    ASSERT_EQ(0, mkdir(m_headlessFolder.c_str(), 0755));
+    ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb did not start";
+}
+
+void DesktopEditor::TearDown()
+{
+    m_session.End();
+    if (!HasFailure())
+        std::filesystem::remove_all(m_root);
+}
+
+void DesktopEditor::StartEditor()
+{
+    ASSERT_TRUE(m_session.StartEditor(m_folder)) << "the editor's window did not appear";
+    ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
+}
+
+void DesktopEditor::ChooseFromFileMenu(const std::string& mnemonic)
+{
+    ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
+    ASSERT_TRUE(m_session.Keys("alt+f"));
+    // The menu takes the item's key once it shows.
+    ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
+    ASSERT_TRUE(m_session.Keys(mnemonic));
+}
+
+void DesktopEditor::ShowChooser(WindowId* chooser)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("o"));
+    *chooser = m_session.WaitForWindow("開く", kWindowTimeoutMs);
+    ASSERT_NE(0u, *chooser) << "the file chooser did not appear";
+    ASSERT_TRUE(m_session.Focus(*chooser));
+}
+
+void DesktopEditor::EnterInChooser(WindowId chooser, const std::string& path)
+{
+    ASSERT_TRUE(m_session.Focus(chooser));
+    // X delivers the keys in order, so the path reaches the location entry
+    // that Ctrl+L opens; Ctrl+L also selects what the entry held, which the
+    // path then replaces.
+    ASSERT_TRUE(m_session.Keys("ctrl+l"));
+    ASSERT_TRUE(m_session.Type(path));
+    ASSERT_TRUE(m_session.Keys("Return"));
+}
+
+void DesktopEditor::OpenThroughChooser(const std::string& path)
+{
+    WindowId chooser = 0;
+    ASSERT_NO_FATAL_FAILURE(ShowChooser(&chooser));
+    ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, path));
+    ASSERT_TRUE(m_session.WaitForNoWindow("開く", kWindowTimeoutMs)) << "the file chooser did not close";
+}
+
+void DesktopEditor::AnswerBox(const std::string& caption)
+{
+    const WindowId box = m_session.WaitForWindow(caption, kWindowTimeoutMs);
+    ASSERT_NE(0u, box) << "no box titled " << caption;
+    ASSERT_TRUE(m_session.Focus(box));
+    ASSERT_TRUE(m_session.Keys("Return"));
+    ASSERT_TRUE(m_session.WaitForNoWindow(caption, kWindowTimeoutMs)) << "the box did not close";
+}
