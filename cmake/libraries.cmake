@@ -27,27 +27,55 @@ endfunction()
 # the program folders app/, picture/, display/ and files/ (all but the
 # picture format's, which it links) as one static library that the editor
 # and the tests link. Its Japanese literals reach the binary as code page
-# 932, as a Japanese Windows program passes them. TEXTS_AS_WRITTEN leaves the
-# literals as the source files hold them, for a compiler without a code page
-# 932 execution character set in a build that never shows them.
+# 932, as a Japanese Windows program passes them: through the compiler's
+# execution character set where it has one (GCC, MSVC), otherwise (clang, as
+# emscripten's) by compiling copies of the sources whose narrow literals
+# pixmora_cp932_source re-encoded. TEXTS_AS_WRITTEN leaves the literals as the
+# source files hold them, for a build that never shows them.
 function(pixmora_add_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "TEXTS_AS_WRITTEN" "" "")
   set(sources)
+  set(headers)
   foreach(folder app picture display files)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${PIXMORA_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB folder_headers CONFIGURE_DEPENDS ${PIXMORA_SOURCE_DIR}/${folder}/*.h)
     list(APPEND sources ${folder_sources})
+    list(APPEND headers ${folder_headers})
   endforeach()
   list(REMOVE_ITEM sources ${PIXMORA_PICTURE_FORMAT_SOURCES})
+  set(reencode OFF)
+  if(NOT arg_TEXTS_AS_WRITTEN AND NOT MSVC AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(reencode ON)
+    set(copies)
+    foreach(file ${sources} ${headers})
+      file(RELATIVE_PATH name ${PIXMORA_SOURCE_DIR} ${file})
+      set(copy ${CMAKE_BINARY_DIR}/cp932/${name})
+      cmake_path(GET copy PARENT_PATH folder)
+      add_custom_command(
+        OUTPUT ${copy}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND pixmora_cp932_source ${file} ${copy}
+        DEPENDS pixmora_cp932_source ${file}
+        COMMENT "Re-encoding the literals of ${name} to code page 932"
+        VERBATIM)
+      list(APPEND copies ${copy})
+    endforeach()
+    # The copies of the headers are sources too, so they are made before
+    # anything includes them.
+    set(sources ${copies})
+  endif()
   add_library(pixmora_program STATIC ${sources})
   target_include_directories(pixmora_program PUBLIC ${PIXMORA_SOURCE_DIR})
   if(arg_TEXTS_AS_WRITTEN)
+  elseif(reencode)
+    # The copies' own headers come first; the compiler takes the code page
+    # 932 bytes in their literals as they stand.
+    target_include_directories(pixmora_program BEFORE PRIVATE ${CMAKE_BINARY_DIR}/cp932)
+    target_compile_options(pixmora_program PRIVATE -Wno-invalid-source-encoding)
   elseif(MSVC)
     target_compile_options(pixmora_program PRIVATE /source-charset:utf-8 /execution-charset:.932)
-  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(pixmora_program PRIVATE -fexec-charset=CP932)
   else()
-    message(FATAL_ERROR "The program's texts must reach the binary as code page 932: "
-      "build with GCC or MSVC (${CMAKE_CXX_COMPILER_ID} has no such execution character set).")
+    target_compile_options(pixmora_program PRIVATE -fexec-charset=CP932)
   endif()
   # On Windows the program compiles against the system's own headers.
   if(NOT WIN32)
