@@ -1,0 +1,71 @@
+// What the files of the web backend share: the page's side of the backend,
+// written in JavaScript (library.js) and reached through these imports.
+//
+// A window is known to the page by its handle's number. Text crosses as
+// UTF-8. The imports marked "suspends" return only once the page has what
+// they wait for; Asyncify unwinds the program's stack meanwhile, so the
+// page's main thread never blocks and the program's calls read as they do
+// on a desktop.
+#ifndef PIXMORA_WEB_WEB_H
+#define PIXMORA_WEB_WEB_H
+
+#include "host.h"
+
+#include <cstdint>
+
+extern "C" {
+
+// Builds the hidden frame of a window: caption, close box, the menu bar
+// described by `menuJson` (WebMenuJson; empty for none) and the client
+// canvas. 0 when the page has no room for windows.
+int pixmora_web_create_window(int window, const char* titleUtf8, const char* menuJson);
+// Shows `rgba` (top row first, 4 bytes a pixel) as the window's icon.
+void pixmora_web_set_icon(int window, const uint8_t* rgba, int width, int height);
+// The frame's parts around the client canvas, in CSS pixels: left, top,
+// right, bottom.
+void pixmora_web_get_insets(int window, int* insets);
+void pixmora_web_set_client_size(int window, int width, int height);
+void pixmora_web_show_window(int window, int visible);
+void pixmora_web_destroy_window(int window);
+// Copies the part [left, right) x [top, bottom) of a client image of 0x00RRGGBB
+// words to the canvas.
+void pixmora_web_present(int window, const uint32_t* pixels, int width, int height, int stride, int left, int top,
+                         int right, int bottom);
+// Enters the menu bar from the keyboard, as F10 does.
+void pixmora_web_enter_menu(int window);
+
+// Takes the oldest message the user's actions made: window, message,
+// wParam, lParam. 0 when there is none.
+int pixmora_web_take_message(int32_t* message);
+// Suspends until the user has done something.
+void pixmora_web_wait_for_input(void);
+// Suspends while the browser's file picker is open, offering the types in
+// `acceptUtf8` (the accept attribute's form; empty for any). The chosen file
+// is copied into the page's file system; returns its path, allocated with
+// malloc, or null when the picker was cancelled or the file could not be read.
+char* pixmora_web_choose_file(const char* acceptUtf8);
+// Suspends while a modal box over `owner`'s frame waits for its OK. `icon` is
+// the box's MB_ICON value (0 for none).
+void pixmora_web_message_box(int owner, const char* textUtf8, const char* captionUtf8, int icon);
+// Suspends until the file is stored in the page's lasting file system, and
+// hands the user a download of it.
+void pixmora_web_file_finished(const char* pathUtf8);
+// Milliseconds between two presses that make a double click.
+int pixmora_web_double_click_time(void);
+}
+
+// The JSON of a menu for pixmora_web_create_window: an array of entries,
+// each {"text": label in UTF-8, "id": command, "grayed": bool,
+// "separator": bool, "items": [entries of a popup]}.
+std::string WebMenuJson(const HostMenu& menu);
+
+// Gives the window's caption the image of `icon` that suits it.
+void WebSetWindowIcon(HWND window, const HostIcon& icon);
+
+// The window's number for the page.
+inline int WebWindowNumber(HWND window)
+{
+    return int(reinterpret_cast<uintptr_t>(window));
+}
+
+#endif

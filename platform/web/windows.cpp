@@ -1,0 +1,80 @@
+// Top-level windows as frames on the page: the caption with the icon and
+// the title, the close box, the menu bar, and the client area as a canvas
+// exactly as large as the client rectangle.
+#include "web.h"
+
+#include <algorithm>
+
+namespace {
+
+RECT Insets(HWND window)
+{
+    int insets[4] = {0, 0, 0, 0};
+    pixmora_web_get_insets(WebWindowNumber(window), insets);
+    return RECT{insets[0], insets[1], insets[2], insets[3]};
+}
+
+}  // namespace
+
+bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+{
+    const std::string menuJson = menu && menu->count > 0 ? WebMenuJson(*menu) : std::string();
+    if (!pixmora_web_create_window(WebWindowNumber(window), CoreAnsiToUtf8(title).c_str(), menuJson.c_str()))
+        return false;
+    if (icon && icon->count > 0)
+        WebSetWindowIcon(window, *icon);
+    // The page lays the frame out where it has room; the position is the
+    // page's, so the window's own is its top-left corner.
+    if (outer->left == CW_USEDEFAULT)
+        *outer = RECT{0, 0, outer->right, outer->bottom};
+    const RECT insets = Insets(window);
+    pixmora_web_set_client_size(WebWindowNumber(window),
+                                std::max(0L, long(outer->right - outer->left - insets.left - insets.right)),
+                                std::max(0L, long(outer->bottom - outer->top - insets.top - insets.bottom)));
+    return true;
+}
+
+void HostGetInsets(HWND window, RECT* insets)
+{
+    *insets = Insets(window);
+}
+
+void HostShowWindow(HWND window, int command)
+{
+    // A page has no minimized or maximized frames: every command but
+    // SW_HIDE shows the frame as it is.
+    pixmora_web_show_window(WebWindowNumber(window), command != SW_HIDE);
+}
+
+void HostMoveWindow(HWND window, const RECT*)
+{
+    int width = 0;
+    int height = 0;
+    if (CoreClientImage(window, &width, &height, nullptr))
+        pixmora_web_set_client_size(WebWindowNumber(window), width, height);
+}
+
+void HostDestroyWindow(HWND window)
+{
+    pixmora_web_destroy_window(WebWindowNumber(window));
+}
+
+void HostPresent(HWND window, const RECT* changed)
+{
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    const uint32_t* pixels = CoreClientImage(window, &width, &height, &stride);
+    if (!pixels || !changed)
+        return;
+    pixmora_web_present(WebWindowNumber(window), pixels, width, height, stride, changed->left, changed->top,
+                        changed->right, changed->bottom);
+}
+
+void HostSysCommand(HWND window, WPARAM command)
+{
+    // Minimizing, maximizing, moving and sizing have no counterpart for a
+    // frame that the page lays out; the keyboard menu has.
+    if (command == SC_KEYMENU)
+        pixmora_web_enter_menu(WebWindowNumber(window));
+}
