@@ -3,9 +3,6 @@
 
 #include "files/chunk.h"
 
-#include "files/crc32.h"
-
-#include <cstring>
 #include <new>
 
 static int ReadExactly(HANDLE file, void* buffer, DWORD count)
@@ -38,31 +35,26 @@ static int WriteBigEndian(HANDLE file, uint32_t value)
     return WriteExactly(file, &raw, 4);
 }
 
-// The two halves of the signature, read and written four bytes at a time.
-static const char kSignatureLetters[4] = {'P', 'X', 'M', 'A'};
-static const char kSignatureLineEnds[4] = {'\r', '\n', '\x1A', '\n'};
-
-static int ReadExpected(HANDLE file, const char expected[4])
+int ReadPicture(HANDLE file, PictureData* picture)
 {
-    char half[4];
-    return ReadExactly(file, half, 4) && std::memcmp(half, expected, 4) == 0;
-}
-
-int ReadSignature(HANDLE file)
-{
-    return ReadExpected(file, kSignatureLetters) && ReadExpected(file, kSignatureLineEnds);
-}
-
-int WriteSignature(HANDLE file)
-{
-    return WriteExactly(file, kSignatureLetters, 4) && WriteExactly(file, kSignatureLineEnds, 4);
-}
-
-uint32_t ChunkType(const char letters[4])
-{
-    uint32_t type;
-    std::memcpy(&type, letters, 4);
-    return type;
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    // Enough for any palette chunk in one read; the data of a longer chunk
+    // streams through in pieces of this size.
+    unsigned char buffer[4096];
+    while (const size_t wants = PictureReaderWants(&reader)) {
+        const DWORD ask = DWORD(wants < sizeof buffer ? wants : sizeof buffer);
+        DWORD got = 0;
+        // A synchronous read delivers less than asked only at the end of the
+        // file, so the next read delivering nothing is where the file ends.
+        if (!ReadFile(file, buffer, ask, &got, nullptr) || got == 0)
+            return 0;
+        PictureReaderFeed(&reader, buffer, got, nullptr);
+    }
+    if (reader.status != kPictureComplete)
+        return 0;
+    *picture = reader.picture;
+    return 1;
 }
 
 int ReadChunk(HANDLE file, ChunkRecord* record)
@@ -109,11 +101,7 @@ int WriteChunk(HANDLE file, const ChunkRecord* record)
 
 uint32_t ChunkCrc(const ChunkRecord* record)
 {
-    Crc32 crc;
-    crc.Update(&record->type, 4);
-    if (record->length != 0)
-        crc.Update(record->data, record->length);
-    return crc.m_state ^ 0xFFFFFFFFu;
+    return PictureChunkCrc(record->type, record->data, record->length);
 }
 
 void ReleaseChunkData(ChunkRecord* record)

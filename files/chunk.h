@@ -1,20 +1,20 @@
-// The signature of a picture file, and one chunk of it in memory with its
+// Picture files over the platform's file handles: a whole picture read
+// through the format's reader, and one chunk at a time in memory with its
 // reading, writing and checking.
-//
-// A file opens with the eight signature bytes. On disk a chunk is a
-// big-endian length, four type letters, `length` data bytes and a big-endian
-// CRC-32 over the type and the data.
 #ifndef PIXMORA_CHUNK_H
 #define PIXMORA_CHUNK_H
 
 #include <windows.h>
 
+#include "files/picture_format.h"
+
 #include <stdint.h>
 
-// The longest chunk ReadChunk takes: a file of this program never has a
-// chunk above 1024 data bytes, and a length from a damaged file must not
-// decide how much memory is allocated.
-constexpr uint32_t kMaxChunkLength = 1u << 20;
+// Reads one picture from `file`, asking never for more than the reader
+// wants, so nothing after IEND is read and a file that never ends is read
+// only as far as the chunk limits allow. 1 when the picture is complete;
+// `picture` is written only then.
+int ReadPicture(HANDLE file, PictureData* picture);
 
 struct ChunkRecord {
     uint32_t length;      // data bytes, host order
@@ -22,16 +22,6 @@ struct ChunkRecord {
     unsigned char* data;  // null when length is 0
     uint32_t crc;         // host order
 };
-
-// 1 when the next eight bytes of `file` are the signature: "PXMA", then
-// CR LF SUB LF, which a transfer that rewrites line ends would damage.
-int ReadSignature(HANDLE file);
-// Writes the signature; 1 when all eight bytes were written.
-int WriteSignature(HANDLE file);
-
-// The type word of four letters, e.g. ChunkType("IHDR"): the letters as they
-// lie, so it compares equal to a type read from a file.
-uint32_t ChunkType(const char letters[4]);
 
 // Fills `record` from the next chunk of `file`. 1 when the whole chunk
 // arrived, 0 on a short read or a length above kMaxChunkLength. On either
