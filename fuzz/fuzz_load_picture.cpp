@@ -1,111 +1,138 @@
-// Hands arbitrary bytes to the picture loader through a real file, as File >
-// Open would: the loader must never crash, leak or read out of bounds;
-// whatever it accepts must leave the palette count within the palette, and
-// must come back unchanged when saved and opened again.
-#include "files/picture_file.h"
-#include "headless.h"
-#include "picture/picture.h"
+// Hands arbitrary bytes to the picture reader. It must never crash or read
+// out of bounds; its verdict, the bytes it takes and the picture it gives
+// must not depend on how the input is cut into pieces, nor on a caller
+// asking no more than the reader wants; and whatever it accepts must come
+// back unchanged when encoded and read again.
+#include "files/picture_format.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-// A folder of its own for the run, where each input is written and where
-// an accepted picture is saved again.
-static const std::string& Folder();
+namespace {
 
-static void RemoveFolder()
-{
-    unlink((Folder() + "/input.s").c_str());
-    unlink((Folder() + "/saved.s").c_str());
-    rmdir(Folder().c_str());
-}
-
-static const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/pixmora-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        return std::string(pattern);
-    }();
-    static const bool removedAtExit = std::atexit(RemoveFolder) == 0;
-    (void)removedAtExit;
-    return folder;
-}
-
-static const std::string& InputPath()
-{
-    static const std::string path = Folder() + "/input.s";
-    return path;
-}
-
-struct Picture {
-    COLORREF palette[256];
-    int count;
-    unsigned char cells[256];
+struct Outcome {
+    PictureReadStatus status;
+    size_t used;
+    PictureData picture;
 };
 
-static Picture Current()
-{
-    Picture picture;
-    std::memcpy(picture.palette, g_palette, sizeof picture.palette);
-    picture.count = g_paletteCount;
-    std::memcpy(picture.cells, g_cells, sizeof picture.cells);
-    return picture;
-}
+// Piece sizes drawn from the input itself, so that a run is reproduced
+// from its input alone: xorshift seeded with the input's FNV-1a hash.
+// Mostly small pieces, to cut inside fields, and now and then a long one.
+class PieceSizes {
+public:
+    PieceSizes(const uint8_t* data, size_t size)
+    {
+        uint64_t hash = 0xCBF29CE484222325u;
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ data[i]) * 0x100000001B3u;
+        m_state = hash | 1;
+    }
+    size_t Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return (m_state & 7) == 0 ? 1 + size_t(m_state >> 8) % 2048 : 1 + size_t(m_state >> 8) % 16;
+    }
 
-static bool Same(const Picture& a, const Picture& b)
-{
-    return a.count == b.count && std::memcmp(a.palette, b.palette, sizeof a.palette) == 0
-        && std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
+private:
+    uint64_t m_state;
+};
 
-static void WriteInput(const uint8_t* data, size_t size)
+void Check(bool condition)
 {
-    const int fd = open(InputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::perror("open");
+    if (!condition)
         std::abort();
-    }
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = write(fd, data + done, size - done);
-        if (put <= 0) {
-            std::perror("write");
-            std::abort();
-        }
-        done += size_t(put);
-    }
-    close(fd);
 }
+
+Outcome Finish(const PictureReader& reader, size_t used)
+{
+    return Outcome{reader.status, used, reader.picture};
+}
+
+Outcome FeedWhole(const uint8_t* data, size_t size)
+{
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    size_t used = 0;
+    PictureReaderFeed(&reader, data, size, &used);
+    Check(used <= size);
+    return Finish(reader, used);
+}
+
+Outcome FeedInPieces(const uint8_t* data, size_t size, PieceSizes* pieces)
+{
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    size_t at = 0;
+    size_t used = 0;
+    while (at < size) {
+        const size_t piece = std::min(pieces->Next(), size - at);
+        const bool decided = reader.status != kPictureNeedMore;
+        size_t taken = 0;
+        PictureReaderFeed(&reader, data + at, piece, &taken);
+        // All of a piece while more is needed, none once decided.
+        Check(decided ? taken == 0 : taken <= piece);
+        Check(reader.status != kPictureNeedMore || taken == piece);
+        used += taken;
+        at += piece;
+    }
+    return Finish(reader, used);
+}
+
+// As a file reader does: never more than the reader wants, and every byte
+// asked for is taken.
+Outcome FeedAsWanted(const uint8_t* data, size_t size, PieceSizes* pieces)
+{
+    PictureReader reader;
+    PictureReaderStart(&reader);
+    size_t at = 0;
+    while (const size_t wants = PictureReaderWants(&reader)) {
+        const size_t ask = std::min(std::min(wants, pieces->Next()), size - at);
+        if (ask == 0)
+            break;
+        size_t taken = 0;
+        PictureReaderFeed(&reader, data + at, ask, &taken);
+        Check(taken == ask);
+        at += taken;
+    }
+    Check((PictureReaderWants(&reader) == 0) == (reader.status != kPictureNeedMore));
+    return Finish(reader, at);
+}
+
+void CheckSame(const Outcome& a, const Outcome& b)
+{
+    Check(a.status == b.status);
+    Check(a.used == b.used);
+    if (a.status == kPictureComplete)
+        Check(std::memcmp(&a.picture, &b.picture, sizeof a.picture) == 0);
+}
+
+void CheckReencodes(const PictureData& picture)
+{
+    Check(picture.paletteCount >= 0 && picture.paletteCount <= kMaxPaletteEntries);
+    static unsigned char file[kMaxPictureFileSize];
+    const size_t size = EncodePicture(picture.palette, picture.paletteCount, picture.cells, file);
+    Check(size == PictureFileSize(picture.paletteCount));
+    const Outcome again = FeedWhole(file, size);
+    Check(again.status == kPictureComplete && again.used == size);
+    Check(again.picture.paletteCount == picture.paletteCount);
+    Check(std::memcmp(again.picture.palette, picture.palette, 4 * size_t(picture.paletteCount)) == 0);
+    Check(std::memcmp(again.picture.cells, picture.cells, sizeof picture.cells) == 0);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    WriteInput(data, size);
-    // Every refused input shows a box; keeping them all would only grow.
-    HeadlessForgetBoxes();
-    const size_t boxes = HeadlessBoxes().size();
-    LoadPicture(nullptr, InputPath().c_str());
-    if (g_paletteCount < 0 || g_paletteCount > 256)
-        std::abort();
-    // A refused file says so in a box; an accepted one shows none.
-    if (HeadlessBoxes().size() != boxes)
-        return 0;
-
-    const Picture loaded = Current();
-    const std::string saved = Folder() + "/saved.s";
-    SavePicture(nullptr, saved.c_str());
-    const size_t afterSave = HeadlessBoxes().size();
-    LoadPicture(nullptr, saved.c_str());
-    if (HeadlessBoxes().size() != afterSave || !Same(loaded, Current()))
-        std::abort();
+    const Outcome whole = FeedWhole(data, size);
+    PieceSizes pieces(data, size);
+    CheckSame(whole, FeedInPieces(data, size, &pieces));
+    CheckSame(whole, FeedAsWanted(data, size, &pieces));
+    if (whole.status == kPictureComplete)
+        CheckReencodes(whole.picture);
     return 0;
 }
