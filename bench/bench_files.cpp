@@ -1,9 +1,11 @@
-// Saving and loading a picture with a full 256-entry palette, to and from a
-// file in a temporary folder. Far from mattering to a user; these guard
-// against a regression such as a per-byte write or a table rebuilt per chunk.
-#include "files/picture_file.h"
-#include "headless.h"
-#include "picture/picture.h"
+// Writing and reading a picture with a full 256-entry palette: in memory
+// through the format, and to and from a file in a temporary folder as Save
+// and Open do, without their boxes. Far from mattering to a user; these
+// guard against a regression such as a per-byte write or read, or a table
+// rebuilt per chunk.
+#include "files/chunk.h"
+#include "files/picture_format.h"
+#include "files/safe_replace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,51 +46,96 @@ private:
     std::string m_path;
 };
 
-void FillPicture()
-{
-    for (int i = 0; i < 256; ++i) {
-        g_palette[i] = RGB(i, 255 - i, i / 2);
-        g_cells[i] = static_cast<unsigned char>(i);
-    }
-    g_paletteCount = 256;
-}
+constexpr size_t kFileSize = PictureFileSize(kMaxPaletteEntries);
 
-void BM_SavePicture(benchmark::State& state)
+// The bytes of a picture whose palette and cells are all different.
+struct FullPicture {
+    FullPicture()
+    {
+        for (int i = 0; i < 256; ++i) {
+            palette[i] = RGB(i, 255 - i, i / 2);
+            cells[i] = static_cast<unsigned char>(i);
+        }
+        size = EncodePicture(palette, kMaxPaletteEntries, cells, bytes);
+    }
+    COLORREF palette[256];
+    unsigned char cells[256];
+    unsigned char bytes[kMaxPictureFileSize];
+    size_t size;
+};
+
+void BM_EncodePicture(benchmark::State& state)
 {
+    static const FullPicture picture;
+    unsigned char out[kMaxPictureFileSize];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EncodePicture(picture.palette, kMaxPaletteEntries, picture.cells, out));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
+}
+BENCHMARK(BM_EncodePicture);
+
+void BM_FeedPictureReader(benchmark::State& state)
+{
+    static const FullPicture picture;
+    PictureReader reader;
+    for (auto _ : state) {
+        PictureReaderStart(&reader);
+        PictureReaderFeed(&reader, picture.bytes, picture.size, nullptr);
+        benchmark::DoNotOptimize(reader.picture.cells[255]);
+    }
+    if (reader.status != kPictureComplete || reader.picture.paletteCount != 256)
+        state.SkipWithError("the picture was not read back");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
+}
+BENCHMARK(BM_FeedPictureReader);
+
+void BM_ReplacePictureFile(benchmark::State& state)
+{
+    static const FullPicture picture;
     BenchFolder folder;
     if (folder.path().empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    FillPicture();
     const std::string name = folder.path() + "/test.s";
     for (auto _ : state) {
-        SavePicture(nullptr, name.c_str());
-        // Each save confirms in a box; the recorded boxes would only grow.
-        HeadlessForgetBoxes();
+        if (!ReplaceFileSafely(name.c_str(), picture.bytes, DWORD(picture.size))) {
+            state.SkipWithError("the file was not replaced");
+            return;
+        }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * (325 + 4 * 256));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(BM_SavePicture);
+BENCHMARK(BM_ReplacePictureFile);
 
-void BM_LoadPicture(benchmark::State& state)
+void BM_ReadPictureFromFile(benchmark::State& state)
 {
+    static const FullPicture picture;
     BenchFolder folder;
     if (folder.path().empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    FillPicture();
     const std::string name = folder.path() + "/test.s";
-    SavePicture(nullptr, name.c_str());
-    for (auto _ : state) {
-        LoadPicture(nullptr, name.c_str());
-        benchmark::DoNotOptimize(g_cells[255]);
+    if (!ReplaceFileSafely(name.c_str(), picture.bytes, DWORD(picture.size))) {
+        state.SkipWithError("the file was not written");
+        return;
     }
-    if (g_paletteCount != 256 || g_cells[255] != 255)
-        state.SkipWithError("the picture did not load back");
-    state.SetBytesProcessed(int64_t(state.iterations()) * (325 + 4 * 256));
+    PictureData read;
+    for (auto _ : state) {
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        const int ok = ReadPicture(file, &read);
+        CloseHandle(file);
+        if (!ok) {
+            state.SkipWithError("the picture was not read back");
+            return;
+        }
+        benchmark::DoNotOptimize(read.cells[255]);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
-BENCHMARK(BM_LoadPicture);
+BENCHMARK(BM_ReadPictureFromFile);
 
 }  // namespace

@@ -42,11 +42,6 @@ const std::vector<HeadlessBox>& HeadlessBoxes()
     return g_boxes;
 }
 
-void HeadlessForgetBoxes()
-{
-    g_boxes.clear();
-}
-
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
 {
     HeadlessOpenDialog shown = {owner, {}, flags, {}};

@@ -81,9 +81,6 @@ struct HeadlessBox {
     UINT style;
 };
 const std::vector<HeadlessBox>& HeadlessBoxes();
-// Drops the boxes recorded so far, for a caller that shows many, such as a
-// fuzz run.
-void HeadlessForgetBoxes();
 
 // Every file the program finished (HostFileFinished), in order, as the
 // file system path core used.
