@@ -1,6 +1,7 @@
 #include "files/picture_format.h"
 
 #include "file_test_support.h"
+#include "picture_file_cases.h"
 #include "files/picture_file.h"
 #include "headless.h"
 #include "picture/picture.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
 
 // Counts every allocation through operator new, so a test can see that the
@@ -39,42 +39,17 @@ __attribute__((noinline)) void operator delete(void* block, size_t) noexcept
 
 namespace {
 
-const std::string kSignature("PXMA\r\n\x1A\n", 8);
-
-std::string Entries(int count)
+const std::string& kSignature = kPictureSignatureBytes;
+// A file as the writer makes it, three entries. A function, since the
+// shared tables it is made from are themselves made at start-up.
+const std::string& Good()
 {
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += std::string{char(i + 1), char(3 * i), char(255 - i), char(i & 1)};
-    return bytes;
+    static const std::string good = CaseFile(HeaderData(), CaseEntries(3), CaseCells());
+    return good;
 }
-
-std::string Cells(size_t size = 256)
-{
-    std::string bytes;
-    for (size_t i = 0; i < size; ++i)
-        bytes.push_back(char(i * 7 + 3));
-    return bytes;
-}
-
-// A file made of its parts, each a good one until a case replaces it.
-struct FileParts {
-    std::string signature = kSignature;
-    std::string header = ChunkBytes("IHDR", HeaderData());
-    std::string palette = ChunkBytes("PLTE", Entries(3));
-    std::string cells = ChunkBytes("IDAT", Cells());
-    std::string end = ChunkBytes("IEND", "");
-    std::string after;
-
-    std::string Bytes() const { return signature + header + palette + cells + end + after; }
-};
-
-std::string Build(const std::function<void(FileParts*)>& change)
-{
-    FileParts parts;
-    change(&parts);
-    return parts.Bytes();
-}
+// Offsets in Good(): the palette chunk starts at 33, the cell chunk at 57.
+constexpr size_t kPaletteAt = 33;
+constexpr size_t kCellsAt = kPaletteAt + 12 + 12;
 
 std::string WithFlippedBit(std::string bytes, size_t at)
 {
@@ -158,94 +133,109 @@ void ExpectSameOutcome(const Outcome& expected, const Outcome& actual, const std
     }
 }
 
-struct FormatCase {
+// Where the fourth chunk of `bytes` ends, read from the lengths without the
+// reader.
+size_t EndOfFourChunks(const std::string& bytes)
+{
+    size_t at = kSignatureSize;
+    for (int chunk = 0; chunk < 4; ++chunk) {
+        const auto* length = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        at += 12 + ReadBigEndian32(length);
+    }
+    return at;
+}
+
+// Inputs beyond the shared tables, with the reader's exact verdict: refused
+// as soon as a fault is seen, or still waiting for more.
+struct VerdictCase {
     const char* name;
     std::string bytes;
     PictureReadStatus status;
-    int paletteCount;   // when complete
-    size_t pictureEnd;  // bytes up to the end of IEND, when complete
+    int paletteCount;  // when complete
 };
 
-// Names the case in test output instead of dumping its bytes.
+void PrintTo(const VerdictCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string WithLengthAt(size_t at, uint32_t length)
+{
+    return Good().substr(0, at) + BigEndian32(length) + Good().substr(at + 4);
+}
+
+std::vector<VerdictCase> VerdictCases()
+{
+    const std::string header = HeaderData();
+    return {
+        {"AsWritten", Good(), kPictureComplete, 3},
+        {"FullPaletteAndThreeBytes", CaseFile(header, CaseEntries(255) + "abc", CaseCells()), kPictureComplete, 255},
+        {"HeaderCrcWrong", WithFlippedBit(Good(), 8 + 8 + 13), kPictureRefused, 0},
+        {"PaletteDataWrong", WithFlippedBit(Good(), kPaletteAt + 9), kPictureRefused, 0},
+        {"CellCrcWrong", WithFlippedBit(Good(), kCellsAt + 8 + 256 + 3), kPictureRefused, 0},
+        {"EndCrcWrong", WithFlippedBit(Good(), Good().size() - 1), kPictureRefused, 0},
+        {"PaletteLengthBeyondTheFile", WithLengthAt(kPaletteAt, 100000), kPictureRefused, 0},
+        {"ShortCellsBeforeTheirData", Good().substr(0, kCellsAt) + BigEndian32(255) + "IDAT", kPictureRefused, 0},
+        {"SignatureOnly", kSignature, kPictureNeedMore, 0},
+        {"LastByteMissing", Good().substr(0, Good().size() - 1), kPictureNeedMore, 0},
+        {"HeaderLengthBeyondTheFile", WithLengthAt(8, 100000), kPictureNeedMore, 0},
+    };
+}
+
+class PictureReaderVerdicts : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(PictureReaderVerdicts, FedWholeGivesTheVerdict)
+{
+    const VerdictCase& c = GetParam();
+    const Outcome whole = FeedWhole(c.bytes);
+    EXPECT_EQ(c.status, whole.status);
+    if (c.status == kPictureComplete) {
+        EXPECT_EQ(c.paletteCount, whole.picture.paletteCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PictureReaderVerdicts, ::testing::ValuesIn(VerdictCases()),
+                         [](const ::testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+
+// Every input of the tables: whether Open takes it and, if so, the count.
+struct FormatCase {
+    std::string name;
+    std::string bytes;
+    bool taken;
+    int paletteCount;
+};
+
 void PrintTo(const FormatCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-FormatCase Accepted(const char* name, const std::string& bytes, int count, size_t after = 0)
-{
-    return FormatCase{name, bytes, kPictureComplete, count, bytes.size() - after};
-}
-
-FormatCase Refused(const char* name, const std::string& bytes)
-{
-    return FormatCase{name, bytes, kPictureRefused, 0, 0};
-}
-
-FormatCase Unfinished(const char* name, const std::string& bytes)
-{
-    return FormatCase{name, bytes, kPictureNeedMore, 0, 0};
-}
-
-const std::string kGood = FileParts().Bytes();
-// Offsets in kGood: the palette chunk starts at 33, the cell chunk at 57.
-constexpr size_t kPaletteAt = 33;
-constexpr size_t kCellsAt = kPaletteAt + 12 + 12;
-
 std::vector<FormatCase> Cases()
 {
-    return {
-        Accepted("Good", kGood, 3),
-        Accepted("HeaderOfOtherValues",
-                 Build([](FileParts* p) { p->header = ChunkBytes("IHDR", BigEndian32(32) + BigEndian32(8) + "xyzzy"); }), 3),
-        Accepted("HeaderOfOtherLength", Build([](FileParts* p) { p->header = ChunkBytes("IHDR", "x"); }), 3),
-        Accepted("EmptyHeader", Build([](FileParts* p) { p->header = ChunkBytes("IHDR", ""); }), 3),
-        Accepted("EndCarryingData", Build([](FileParts* p) { p->end = ChunkBytes("IEND", "trailing data"); }), 3),
-        Accepted("BytesAfterTheEnd", Build([](FileParts* p) { p->after = "garbage"; }), 3, 7),
-        Accepted("PaletteOfSixBytes", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(1) + "ab"); }), 1),
-        Accepted("PaletteOfThreeBytes", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", "abc"); }), 0),
-        Accepted("EmptyPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", ""); }), 0),
-        Accepted("FullPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(256)); }), 256),
-        Accepted("FullPaletteAndThreeBytes",
-                 Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(255) + "abc"); }), 255),
-        Accepted("MoreCellBytesThanCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells(300)); }), 3),
-        Refused("PngSignature", "\x89PNG" + kGood.substr(4)),
-        Refused("SecondSignatureHalfWrong", Build([](FileParts* p) { p->signature[7] = '\r'; })),
-        Refused("LowerCaseType", Build([](FileParts* p) { p->header = ChunkBytes("ihdr", HeaderData()); })),
-        Refused("UnknownChunk", Build([](FileParts* p) { p->header += ChunkBytes("tEXt", "note"); })),
-        Refused("ChunksReordered", Build([](FileParts* p) { std::swap(p->palette, p->cells); })),
-        Refused("EndOfAnotherType", Build([](FileParts* p) { p->end = ChunkBytes("IEN?", ""); })),
-        Refused("ShortCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells(255)); })),
-        Refused("NoCells", Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", ""); })),
-        Refused("LongPalette", Build([](FileParts* p) { p->palette = ChunkBytes("PLTE", Entries(256) + "x"); })),
-        Refused("HeaderCrcWrong", WithFlippedBit(kGood, 8 + 8 + 13)),
-        Refused("PaletteDataWrong", WithFlippedBit(kGood, kPaletteAt + 9)),
-        Refused("CellCrcWrong", WithFlippedBit(kGood, kCellsAt + 8 + 256 + 3)),
-        Refused("EndCrcWrong", WithFlippedBit(kGood, kGood.size() - 1)),
-        Refused("HugeLength", kGood.substr(0, kPaletteAt) + BigEndian32(0xFFFFFFFFu) + kGood.substr(kPaletteAt + 4)),
-        Unfinished("Empty", ""),
-        Unfinished("SignatureOnly", kSignature),
-        Unfinished("EndMissing", Build([](FileParts* p) { p->end.clear(); })),
-        Unfinished("LastByteMissing", kGood.substr(0, kGood.size() - 1)),
-        Refused("PaletteLengthBeyondTheFile",
-                kGood.substr(0, kPaletteAt) + BigEndian32(100000) + kGood.substr(kPaletteAt + 4)),
-        Unfinished("HeaderLengthBeyondTheFile", kGood.substr(0, 8) + BigEndian32(100000) + kGood.substr(12)),
-    };
+    std::vector<FormatCase> cases;
+    for (const AcceptedFile& file : AcceptedPictureFiles())
+        cases.push_back({file.name, file.bytes, true, file.paletteCount});
+    for (const DamagedFile& file : DamagedPictureFiles())
+        cases.push_back({file.name, file.bytes, false, 0});
+    for (const VerdictCase& c : VerdictCases())
+        cases.push_back({c.name, c.bytes, c.status == kPictureComplete, c.paletteCount});
+    return cases;
 }
 
 class PictureReaderCases : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(PictureReaderCases, FedWholeGivesTheVerdict)
+TEST_P(PictureReaderCases, FedWholeTakesThePictureAndNothingAfterIt)
 {
     const FormatCase& c = GetParam();
     const Outcome whole = FeedWhole(c.bytes);
-    EXPECT_EQ(c.status, whole.status);
-    if (c.status != kPictureComplete)
+    ASSERT_EQ(c.taken, whole.status == kPictureComplete);
+    if (!c.taken)
         return;
-    EXPECT_EQ(c.pictureEnd, whole.used);
+    EXPECT_EQ(EndOfFourChunks(c.bytes), whole.used);
     EXPECT_EQ(c.paletteCount, whole.picture.paletteCount);
-    const std::string cells = Cells();
-    EXPECT_EQ(0, std::memcmp(cells.data(), whole.picture.cells, 256));
+    EXPECT_EQ(CaseEntries(c.paletteCount),
+              std::string(reinterpret_cast<const char*>(whole.picture.palette), 4 * size_t(c.paletteCount)));
+    EXPECT_EQ(CaseCells(), std::string(reinterpret_cast<const char*>(whole.picture.cells), 256));
 }
 
 TEST_P(PictureReaderCases, AnySplitGivesTheSameOutcome)
@@ -292,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureReaderCases, ::testing::ValuesIn(Cases())
 
 TEST(PictureReader, EveryTruncationNeedsMoreAndEveryBitFlipIsRefused)
 {
-    for (size_t size = 0; size < kGood.size(); ++size)
-        ASSERT_EQ(kPictureNeedMore, FeedWhole(kGood.substr(0, size)).status) << "cut to " << size;
-    for (size_t byte = 0; byte < kGood.size(); ++byte) {
+    for (size_t size = 0; size < Good().size(); ++size)
+        ASSERT_EQ(kPictureNeedMore, FeedWhole(Good().substr(0, size)).status) << "cut to " << size;
+    for (size_t byte = 0; byte < Good().size(); ++byte) {
         for (int bit = 0; bit < 8; ++bit) {
-            std::string flipped = kGood;
+            std::string flipped = Good();
             flipped[byte] = char(flipped[byte] ^ (1 << bit));
             // A flip in a length may make the chunk run past the file.
             ASSERT_NE(kPictureComplete, FeedWhole(flipped).status) << "byte " << byte << " bit " << bit;
@@ -306,13 +296,14 @@ TEST(PictureReader, EveryTruncationNeedsMoreAndEveryBitFlipIsRefused)
 
 TEST(PictureReader, TakesTheLongestChunkAndRefusesOneByteMore)
 {
-    const std::string longest = Build([](FileParts* p) { p->cells = ChunkBytes("IDAT", Cells() + std::string(kMaxChunkLength - 256, 'x')); });
+    const std::string longest =
+        CaseFile(HeaderData(), CaseEntries(3), CaseCells() + std::string(kMaxChunkLength - 256, 'x'));
     const Outcome whole = FeedWhole(longest);
     EXPECT_EQ(kPictureComplete, whole.status);
     ExpectSameOutcome(whole, FeedAsWanted(longest), "as wanted");
 
     // Refused from the length alone: nothing of the data is asked for.
-    const std::string tooLong = kGood.substr(0, kCellsAt) + BigEndian32(kMaxChunkLength + 1) + "IDAT";
+    const std::string tooLong = Good().substr(0, kCellsAt) + BigEndian32(kMaxChunkLength + 1) + "IDAT";
     const Outcome refused = FeedAsWanted(tooLong);
     EXPECT_EQ(kPictureRefused, refused.status);
     EXPECT_EQ(tooLong.size(), refused.used);
@@ -322,13 +313,13 @@ TEST(PictureReader, TakesNothingAfterItHasDecided)
 {
     PictureReader reader;
     PictureReaderStart(&reader);
-    const std::string bytes = kGood + "more";
+    const std::string bytes = Good() + "more";
     size_t used = 0;
     EXPECT_EQ(kPictureComplete, PictureReaderFeed(&reader, bytes.data(), bytes.size(), &used));
-    EXPECT_EQ(kGood.size(), used);
+    EXPECT_EQ(Good().size(), used);
     EXPECT_EQ(0u, PictureReaderWants(&reader));
     const PictureData before = reader.picture;
-    EXPECT_EQ(kPictureComplete, PictureReaderFeed(&reader, kGood.data(), kGood.size(), &used));
+    EXPECT_EQ(kPictureComplete, PictureReaderFeed(&reader, Good().data(), Good().size(), &used));
     EXPECT_EQ(0u, used);
     EXPECT_EQ(0, std::memcmp(&before, &reader.picture, sizeof before));
 
@@ -343,7 +334,7 @@ TEST(PictureReader, TakesNothingAfterItHasDecided)
 TEST(PictureReader, AnEndlessSourceIsBoundedByTheChunkLimits)
 {
     const size_t bound = kSignatureSize + 4 * (12 + size_t(kMaxChunkLength));
-    const std::string longEnd = kGood.substr(0, kGood.size() - 12) + BigEndian32(kMaxChunkLength) + "IEND";
+    const std::string longEnd = Good().substr(0, Good().size() - 12) + BigEndian32(kMaxChunkLength) + "IEND";
     const struct {
         const char* name;
         std::string prefix;
@@ -378,14 +369,14 @@ TEST(PictureReader, AllocatesNothing)
     const size_t before = g_allocations;
     PictureReader reader;
     PictureReaderStart(&reader);
-    for (char byte : kGood)
+    for (char byte : Good())
         PictureReaderFeed(&reader, &byte, 1, nullptr);
     unsigned char out[kMaxPictureFileSize];
     const size_t size = EncodePicture(reader.picture.palette, reader.picture.paletteCount, reader.picture.cells, out);
     const size_t after = g_allocations;
     EXPECT_EQ(before, after);
     EXPECT_EQ(kPictureComplete, reader.status);
-    EXPECT_EQ(kGood.size(), size);
+    EXPECT_EQ(Good().size(), size);
 }
 
 std::string Encoded(const void* palette, int count, const unsigned char* cells)
@@ -417,8 +408,11 @@ class EncodePictureCounts : public ::testing::TestWithParam<int> {};
 TEST_P(EncodePictureCounts, LaysOutTheFileAndReadsBackEqual)
 {
     const int count = GetParam();
-    const std::string entries = Entries(count);
-    const std::string cells = Cells();
+    // Top bytes set on odd entries: they are written and read as they lie.
+    std::string entries = CaseEntries(count);
+    for (int i = 1; i < count; i += 2)
+        entries[4 * size_t(i) + 3] = char(i);
+    const std::string cells = CaseCells();
     const auto* cellBytes = reinterpret_cast<const unsigned char*>(cells.data());
     const std::string file = Encoded(entries.data(), count, cellBytes);
     EXPECT_EQ(PictureFileSize(count), file.size());
