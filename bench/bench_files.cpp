@@ -17,14 +17,17 @@
 
 namespace {
 
-// A folder of its own for one benchmark, removed with what it holds.
+// A folder of its own for one benchmark, removed with what it holds, and
+// the name of the picture file in it.
 class BenchFolder {
 public:
     BenchFolder()
     {
         char pattern[] = "/tmp/pixmora-bench-XXXXXX";
-        if (mkdtemp(pattern))
+        if (mkdtemp(pattern)) {
             m_path = pattern;
+            m_picture = m_path + "/test.s";
+        }
     }
     ~BenchFolder()
     {
@@ -41,9 +44,11 @@ public:
         rmdir(m_path.c_str());
     }
     const std::string& path() const { return m_path; }
+    const std::string& picture() const { return m_picture; }
 
 private:
     std::string m_path;
+    std::string m_picture;
 };
 
 constexpr size_t kFileSize = PictureFileSize(kMaxPaletteEntries);
@@ -91,20 +96,24 @@ void BM_FeedPictureReader(benchmark::State& state)
 }
 BENCHMARK(BM_FeedPictureReader);
 
+// Puts the picture in the folder's file as Save does; false, with the
+// benchmark told why, when that fails.
+bool PutPicture(benchmark::State& state, const BenchFolder& folder, const FullPicture& picture)
+{
+    if (folder.path().empty() || !ReplaceFileSafely(folder.picture().c_str(), picture.bytes, DWORD(picture.size))) {
+        state.SkipWithError("the picture could not be saved");
+        return false;
+    }
+    return true;
+}
+
 void BM_ReplacePictureFile(benchmark::State& state)
 {
     static const FullPicture picture;
     BenchFolder folder;
-    if (folder.path().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string name = folder.path() + "/test.s";
     for (auto _ : state) {
-        if (!ReplaceFileSafely(name.c_str(), picture.bytes, DWORD(picture.size))) {
-            state.SkipWithError("the file was not replaced");
+        if (!PutPicture(state, folder, picture))
             return;
-        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
 }
@@ -114,18 +123,11 @@ void BM_ReadPictureFromFile(benchmark::State& state)
 {
     static const FullPicture picture;
     BenchFolder folder;
-    if (folder.path().empty()) {
-        state.SkipWithError("no temporary folder");
+    if (!PutPicture(state, folder, picture))
         return;
-    }
-    const std::string name = folder.path() + "/test.s";
-    if (!ReplaceFileSafely(name.c_str(), picture.bytes, DWORD(picture.size))) {
-        state.SkipWithError("the file was not written");
-        return;
-    }
     PictureData read;
     for (auto _ : state) {
-        HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        HANDLE file = CreateFileA(folder.picture().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
         const int ok = ReadPicture(file, &read);
         CloseHandle(file);
         if (!ok) {
