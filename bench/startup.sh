@@ -1,55 +1,35 @@
 #!/usr/bin/env bash
-# Start-up of the editor against mtPaint, the leanest comparable editor:
-# both are started alternately under one Xvfb, several times each, and for
-# each the median time from process start until its first complete view is
-# on the screen and the median peak resident memory are printed, with the
-# ratios of the editor to mtPaint.
+# Start-up of the editor against mtPaint, the leanest comparable editor, and
+# against the floor: a minimal GTK 3 window with the editor's Japanese menu
+# bar (bench/floor_window.c). All three are started alternately under one
+# Xvfb without a window manager, several times each, and for each the
+# median time from process start until its first complete view is on the
+# screen and the median peak resident memory are printed, with the ratios
+# of the editor to mtPaint and to the floor, and the machine's load.
 #
-# "First complete view" is measured the same way for both: the screen is
+# mtPaint shows its Japanese menu, as the editor does: it runs in ja_JP.UTF-8,
+# a locale compiled privately for the run (bench/peer_env.sh).
+#
+# "First complete view" is measured the same way for all: the screen is
 # watched until it has not changed for a second, and the time is that of the
 # first moment it showed that final picture (bench/screen_settle.c).
 #
 # usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 7)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+# The build folder is resolved before anything changes folder.
+build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-7}
 editor=$build/pixmora
 [[ -x $editor ]] || { echo "no $editor: build it first (cmake --build $build --target pixmora)" >&2; exit 1; }
 
-if ! command -v mtpaint >/dev/null; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y --no-install-recommends mtpaint
-fi
-
 work=$(mktemp -d)
-xvfb=
-cleanup() {
-  if [[ -n $xvfb ]]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/peer_env.sh"
+peer_setup
 
 cc -O2 -o "$work/screen_settle" "$root/bench/screen_settle.c" -lX11 -lXext
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-# Both programs start from the same empty home and without a session bus.
-export HOME=$work/home GSETTINGS_BACKEND=memory
-mkdir -p "$HOME" "$work/run"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+# shellcheck disable=SC2046
+cc -O2 -o "$work/floor_window" "$root/bench/floor_window.c" $(pkg-config --cflags --libs gtk+-3.0)
 
 measure() {  # name command... -> appends "ms kB" to $work/name
   local name=$1
@@ -58,17 +38,19 @@ measure() {  # name command... -> appends "ms kB" to $work/name
 }
 for i in $(seq "$runs"); do
   measure pixmora "$editor"
-  measure mtpaint mtpaint
+  measure mtpaint "${PEER_ENV[@]}" mtpaint
+  measure floor "$work/floor_window"
 done
 
-median() {  # column file
-  sort -n -k"$1" "$2" | awk -v c="$1" '{ v[NR] = $c } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-p_ms=$(median 1 "$work/pixmora") m_ms=$(median 1 "$work/mtpaint")
-p_kb=$(median 2 "$work/pixmora") m_kb=$(median 2 "$work/mtpaint")
+p_ms=$(median 1 "$work/pixmora") m_ms=$(median 1 "$work/mtpaint") f_ms=$(median 1 "$work/floor")
+p_kb=$(median 2 "$work/pixmora") m_kb=$(median 2 "$work/mtpaint") f_kb=$(median 2 "$work/floor")
+mb() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 echo "runs each: $runs"
 printf '%-8s %12s %14s\n' program "first view" "peak memory"
-printf '%-8s %9.1f ms %11.1f MB\n' pixmora "$p_ms" "$(awk -v k="$p_kb" 'BEGIN { print k / 1024 }')"
-printf '%-8s %9.1f ms %11.1f MB\n' mtpaint "$m_ms" "$(awk -v k="$m_kb" 'BEGIN { print k / 1024 }')"
-printf 'ratio pixmora/mtpaint: time %.2f, memory %.2f\n' \
-  "$(awk -v a="$p_ms" -v b="$m_ms" 'BEGIN { print a / b }')" "$(awk -v a="$p_kb" -v b="$m_kb" 'BEGIN { print a / b }')"
+printf '%-8s %9.1f ms %11.1f MB\n' pixmora "$p_ms" "$(mb "$p_kb")"
+printf '%-8s %9.1f ms %11.1f MB\n' mtpaint "$m_ms" "$(mb "$m_kb")"
+printf '%-8s %9.1f ms %11.1f MB\n' floor "$f_ms" "$(mb "$f_kb")"
+printf 'ratio pixmora/mtpaint: time %.2f, memory %.2f\n' "$(ratio "$p_ms" "$m_ms")" "$(ratio "$p_kb" "$m_kb")"
+printf 'ratio pixmora/floor:   time %.2f, memory %.2f\n' "$(ratio "$p_ms" "$f_ms")" "$(ratio "$p_kb" "$f_kb")"
+echo "load: $(uptime)"

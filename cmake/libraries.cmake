@@ -224,4 +224,10 @@ function(pixmora_add_editor backend)
   add_executable(pixmora ${PIXMORA_SOURCE_DIR}/platform/core/entry.cpp)
   target_link_libraries(pixmora PRIVATE pixmora_program ${backend})
   set_target_properties(pixmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The C++ run-time inside the editor: one shared library fewer to find and
+  # relocate at start, and only the parts the editor uses are resident. The
+  # sanitizers bring run-times of their own and keep the shared one.
+  if(NOT MSVC AND NOT PIXMORA_SANITIZE)
+    target_link_options(pixmora PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()

@@ -12,6 +12,76 @@
 
 namespace {
 
+#ifdef GDK_WINDOWING_X11
+// True when the X visual takes core's 0x00RRGGBB words as they are.
+bool TakesClientWords(Visual* visual, int depth)
+{
+    return depth == 24 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+}
+
+// Sends the part of the client image at (sx, sy) to (dx, dy) of `drawable`
+// in one request from the image itself: no copy of the pixels is made.
+bool PutClientImage(Display* display, Drawable drawable, const uint32_t* pixels, int width, int height, int stride,
+                    int sx, int sy, int dx, int dy, int cx, int cy)
+{
+    XImage image = {};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0xFF00;
+    image.blue_mask = 0xFF;
+    if (!XInitImage(&image))
+        return false;
+    XPutImage(display, drawable, DefaultGC(display, DefaultScreen(display)), &image, sx, sy, dx, dy, unsigned(cx),
+              unsigned(cy));
+    return true;
+}
+
+// GTK's drawing on X11 goes to a pixmap of its own that cairo targets. The
+// image is put there straight from the client image too, since cairo would
+// first copy a large upload into shared memory as big as that pixmap. False
+// when `cr` is not such a target, with only a move from the widget's origin.
+bool PutIntoCairoTarget(cairo_t* cr, const uint32_t* pixels, int width, int height, int stride)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+        return false;
+    if (!TakesClientWords(cairo_xlib_surface_get_visual(target), cairo_xlib_surface_get_depth(target)))
+        return false;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    const int left = std::max(0, int(std::floor(x1)));
+    const int top = std::max(0, int(std::floor(y1)));
+    const int right = std::min(width, int(std::ceil(x2)));
+    const int bottom = std::min(height, int(std::ceil(y2)));
+    if (left >= right || top >= bottom)
+        return true;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_flush(target);
+    const int dx = int(m.x0 + offsetX) + left;
+    const int dy = int(m.y0 + offsetY) + top;
+    const bool put = PutClientImage(cairo_xlib_surface_get_display(target), cairo_xlib_surface_get_drawable(target),
+                                    pixels, width, height, stride, left, top, dx, dy, right - left, bottom - top);
+    cairo_surface_mark_dirty(target);
+    return put;
+}
+#endif
+
 // Paints the client image into `cr`, whose origin is the client area's
 // top-left corner; what the clip leaves out is not sent to the display.
 void PaintClientImage(cairo_t* cr, GtkHostWindow* w)
@@ -28,6 +98,10 @@ void PaintClientImage(cairo_t* cr, GtkHostWindow* w)
     cairo_paint(cr);
     if (!pixels || width <= 0 || height <= 0)
         return;
+#ifdef GDK_WINDOWING_X11
+    if (PutIntoCairoTarget(cr, pixels, width, height, stride))
+        return;
+#endif
     // core's words are 0x00RRGGBB, which is cairo's RGB24, so the image is
     // shown where it lies without a copy.
     cairo_surface_t* image = cairo_image_surface_create_for_data(
@@ -47,12 +121,14 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
-// On X11 a present is drawn at once, straight onto the toplevel's X window
-// through cairo, outside GTK's paint cycle, which would otherwise wait for
-// its frame clock and draw through a buffer of its own: the change reaches
-// the screen before the program's handler returns, as a Windows program's
-// UpdateWindow does. Only the changed part is sent. False when the window
-// cannot be drawn now; GTK then draws it in its own time.
+
+// On X11 a present is put at once onto the toplevel's X window, outside
+// GTK's paint cycle, which would wait for its frame clock and go through a
+// buffer of its own, and without cairo, which would stage the pixels in a
+// shared-memory copy as large as the window: the change reaches the screen
+// before the program's handler returns, as a Windows program's UpdateWindow
+// does, and only the changed part is sent. False when the window cannot be
+// drawn so now; GTK then draws it in its own time.
 bool PresentNow(GtkHostWindow* w, const RECT& changed)
 {
 #ifdef GDK_WINDOWING_X11
@@ -65,25 +141,26 @@ bool PresentNow(GtkHostWindow* w, const RECT& changed)
     if (!toplevel || !gdk_window_has_native(toplevel) ||
         !gtk_widget_translate_coordinates(w->drawing, w->toplevel, 0, 0, &x, &y))
         return false;
-    // Inside the client area as GTK has laid it out.
-    const int right = std::min<int>(changed.right, gtk_widget_get_allocated_width(w->drawing));
-    const int bottom = std::min<int>(changed.bottom, gtk_widget_get_allocated_height(w->drawing));
+    GdkVisual* visual = gdk_window_get_visual(toplevel);
+    if (!TakesClientWords(GDK_VISUAL_XVISUAL(visual), gdk_visual_get_depth(visual)))
+        return false;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    const uint32_t* pixels = CoreClientImage(w->handle, &width, &height, &stride);
+    // Inside the client image and the client area as GTK has laid it out;
+    // GTK draws the rest, black, when it lays out a size core has not taken.
+    const int right = std::min({int(changed.right), width, gtk_widget_get_allocated_width(w->drawing)});
+    const int bottom = std::min({int(changed.bottom), height, gtk_widget_get_allocated_height(w->drawing)});
     const int left = std::max<int>(changed.left, 0);
     const int top = std::max<int>(changed.top, 0);
-    if (left >= right || top >= bottom)
+    if (!pixels || left >= right || top >= bottom)
         return true;
-    cairo_surface_t* target = cairo_xlib_surface_create(
-        GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(toplevel), GDK_VISUAL_XVISUAL(gdk_window_get_visual(toplevel)),
-        gdk_window_get_width(toplevel), gdk_window_get_height(toplevel));
-    cairo_t* cr = cairo_create(target);
-    cairo_translate(cr, x, y);
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
-    cairo_clip(cr);
-    PaintClientImage(cr, w);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
-    gdk_display_flush(display);
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    if (!PutClientImage(xdisplay, GDK_WINDOW_XID(toplevel), pixels, width, height, stride, left, top, x + left,
+                        y + top, right - left, bottom - top))
+        return false;
+    XFlush(xdisplay);
     return true;
 #else
     (void)w;
