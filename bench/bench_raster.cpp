@@ -2,6 +2,7 @@
 // 480 surface, copying it into a window's 32-bit client image, and the
 // labels. BM_SurfaceFill, beside them in the same program, is their floor.
 #include "core/window_dc.h"
+#include "dib_canvas.h"
 
 #include <windows.h>
 
@@ -13,42 +14,16 @@
 
 namespace {
 
+// The size of the program's surface; each canvas here is bottom-up, as the
+// surface is.
 const int kWidth = 640;
 const int kHeight = 480;
-
-// A memory DC with a 640 by 480 bottom-up DIB section, as the program's
-// surface has.
-struct Surface {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    void* bits = nullptr;
-    Surface()
-    {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Surface()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 // Arg 0: the black background of the view (one memset per row). Arg 1: a
 // colour whose three bytes differ, written as a pattern.
 void BM_FillRectWholeSurface(benchmark::State& state)
 {
-    Surface surface;
+    DibCanvas surface(kWidth, kHeight);
     if (!surface.bits) {
         state.SkipWithError("no DIB section");
         return;
@@ -67,7 +42,7 @@ BENCHMARK(BM_FillRectWholeSurface)->Arg(0)->Arg(1);
 
 void BM_BitBltSurfaceToClientImage(benchmark::State& state)
 {
-    Surface surface;
+    DibCanvas surface(kWidth, kHeight);
     if (!surface.bits) {
         state.SkipWithError("no DIB section");
         return;
@@ -87,7 +62,7 @@ BENCHMARK(BM_BitBltSurfaceToClientImage);
 // The 64 label outputs of one view, two characters each, transparent.
 void BM_TextOutLabels(benchmark::State& state)
 {
-    Surface surface;
+    DibCanvas surface(kWidth, kHeight);
     if (!surface.bits) {
         state.SkipWithError("no DIB section");
         return;

@@ -3,35 +3,14 @@
 // once with the build-time tables, and both must give iconv's answers.
 #include "codepage.h"
 #include "host.h"
+#include "text_encoding.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-// The build machine's iconv on a whole text; false when it refuses any of it.
-bool IconvConverts(const char* to, const char* from, const std::string& in, std::string* out)
-{
-    iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1)) {
-        ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
-        return false;
-    }
-    std::string input = in;
-    char buffer[64];
-    char* inPtr = input.data();
-    size_t inLeft = input.size();
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    out->assign(buffer, size_t(outPtr - buffer));
-    return result != size_t(-1) && inLeft == 0;
-}
 
 std::string Utf8Of(uint32_t c)
 {
@@ -70,8 +49,8 @@ std::string Hex(const std::string& bytes)
 bool AgreesWithIconv(CodePageDirection direction, const std::string& in)
 {
     std::string expected;
-    const bool converts = direction == CodePageDirection::ToUtf8 ? IconvConverts("UTF-8", "CP932", in, &expected)
-                                                                 : IconvConverts("CP932", "UTF-8", in, &expected);
+    const bool converts = direction == CodePageDirection::ToUtf8 ? ConvertText("CP932", "UTF-8", in, &expected)
+                                                                 : ConvertText("UTF-8", "CP932", in, &expected);
     std::string strict;
     const bool strictOk = direction == CodePageDirection::ToUtf8 ? CoreAnsiToUtf8Strict(in.c_str(), &strict)
                                                                  : CoreUtf8ToAnsiStrict(in.c_str(), &strict);

@@ -7,7 +7,7 @@
 #include "picture/palettes.h"
 #include "picture/picture.h"
 #include "png_files.h"
-#include "run_process.h"
+#include "child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,11 @@ std::string EditorSave(const Picture& picture)
     return saved;
 }
 
-ProcessResult Convert(const std::vector<std::string>& arguments)
+ChildResult Convert(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> argv = {PIXMORA_CONVERT};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return RunProcess(argv);
+    return RunChild(argv, EnvironmentWith({}), "", 60000);
 }
 
 std::vector<COLORREF> CountingPalette(int count)
@@ -134,10 +134,9 @@ TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
     const Picture expected = AsPngKeepsIt(picture);
     WriteBytes(m_folder / "in.s", FileOf(picture));
 
-    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
-    EXPECT_EQ("", run.err);
-    ASSERT_TRUE(run.exited);
-    ASSERT_EQ(0, run.status);
+    const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
+    EXPECT_EQ("", run.errors);
+    ASSERT_EQ(Exited(0), run.status);
 
     const PngContents png = ReadPng(ReadBytes(m_folder / "out.png"));
     ASSERT_TRUE(png.read);
@@ -157,8 +156,8 @@ TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
     const Picture expected = AsPngKeepsIt(GetParam().make());
     WriteBytes(m_folder / "in.s", FileOf(GetParam().make()));
 
-    const ProcessResult run = Convert({"--scale", "3", m_folder / "in.s", m_folder / "big.PNG"});
-    ASSERT_EQ(0, run.status) << run.err;
+    const ChildResult run = Convert({"--scale", "3", m_folder / "in.s", m_folder / "big.PNG"});
+    ASSERT_EQ(Exited(0), run.status) << run.errors;
     const PngContents png = ReadPng(ReadBytes(m_folder / "big.PNG"));
     ASSERT_TRUE(png.read);
     ASSERT_EQ(48, png.width);
@@ -174,11 +173,11 @@ TEST_P(ConvertPictures, PngComesBackAsTheEditorsSave)
 {
     const Picture picture = GetParam().make();
     WriteBytes(m_folder / "in.s", FileOf(picture));
-    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "out.png"}).status);
+    ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "out.png"}).status);
 
-    const ProcessResult run = Convert({m_folder / "out.png", m_folder / "back.S"});
-    EXPECT_EQ("", run.err);
-    ASSERT_EQ(0, run.status);
+    const ChildResult run = Convert({m_folder / "out.png", m_folder / "back.S"});
+    EXPECT_EQ("", run.errors);
+    ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ(EditorSave(AsPngKeepsIt(picture)), ReadBytes(m_folder / "back.S"));
 }
 
@@ -193,8 +192,8 @@ TEST(RoundTrip, PictureToPngAndBackGivesTheSameBytesForEveryPaletteSize)
     for (int count = 1; count <= 256; ++count) {
         const std::string original = FileOf(Picture{CountingPalette(count), CellsModulo(count)});
         WriteBytes(folder / "in.s", original);
-        ASSERT_EQ(0, Convert({folder / "in.s", folder / "mid.png"}).status) << count << " entries";
-        ASSERT_EQ(0, Convert({folder / "mid.png", folder / "out.s"}).status) << count << " entries";
+        ASSERT_EQ(Exited(0), Convert({folder / "in.s", folder / "mid.png"}).status) << count << " entries";
+        ASSERT_EQ(Exited(0), Convert({folder / "mid.png", folder / "out.s"}).status) << count << " entries";
         ASSERT_EQ(original, ReadBytes(folder / "out.s")) << count << " entries";
     }
 }
@@ -316,9 +315,9 @@ TEST(ConvertPng, IgnoresColourSpaceChunks)
 {
     TempFolder folder;
     WriteBytes(folder / "in.png", WithChunksAfterHeader(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), ColourSpaceChunks()));
-    const ProcessResult run = Convert({folder / "in.png", folder / "out.s"});
-    EXPECT_EQ("", run.err);
-    ASSERT_EQ(0, run.status);
+    const ChildResult run = Convert({folder / "in.png", folder / "out.s"});
+    EXPECT_EQ("", run.errors);
+    ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ(EditorSave(FivePicture()), ReadBytes(folder / "out.s"));
 }
 
@@ -329,9 +328,9 @@ TEST_P(ConvertPngs, GiveTheEditorsSaveOfThePicture)
     ASSERT_FALSE(png.empty());
     WriteBytes(folder / "in.png", png);
 
-    const ProcessResult run = Convert({folder / "in.png", folder / "out.s"});
-    EXPECT_EQ("", run.err);
-    ASSERT_EQ(0, run.status);
+    const ChildResult run = Convert({folder / "in.png", folder / "out.s"});
+    EXPECT_EQ("", run.errors);
+    ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ(EditorSave(GetParam().expected), ReadBytes(folder / "out.s"));
 }
 
@@ -427,13 +426,12 @@ TEST_P(ConvertRefuses, WithOneLineAndNoFileLeft)
     const std::string output = folder / c.outputName;
     const std::vector<std::string> before = FolderEntries(folder.path());
 
-    const ProcessResult run = Convert({input, output});
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(1, run.status);
+    const ChildResult run = Convert({input, output});
+    EXPECT_EQ(Exited(1), run.status);
     const std::string blamed = std::strcmp(c.blamed, "in") == 0 ? input : output;
-    EXPECT_EQ(0u, run.err.find("pixmora-convert: " + blamed + ": " + c.reason)) << run.err;
-    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
-    EXPECT_EQ("", run.out);
+    EXPECT_EQ(0u, run.errors.find("pixmora-convert: " + blamed + ": " + c.reason)) << run.errors;
+    EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
+    EXPECT_EQ("", run.output);
     EXPECT_EQ(before, FolderEntries(folder.path()));
 }
 
@@ -458,7 +456,7 @@ TEST_F(ConvertOutput, ReplacesAnOldFileAndKeepsItsPermissions)
 {
     WriteBytes(m_folder / "out.s", std::string(5000, 'x'));
     chmod((m_folder / "out.s").c_str(), 0640);
-    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "out.s"}).status);
+    ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "out.s"}).status);
     EXPECT_EQ(kGood, ReadBytes(m_folder / "out.s"));
     EXPECT_EQ(mode_t(0640), ModeOf(m_folder / "out.s"));
     EXPECT_EQ((std::vector<std::string>{"in.s", "out.s"}), FolderEntries(m_folder.path()));
@@ -467,9 +465,9 @@ TEST_F(ConvertOutput, ReplacesAnOldFileAndKeepsItsPermissions)
 TEST_F(ConvertOutput, NewFileHasTheUsualPermissions)
 {
     const mode_t previous = umask(027);
-    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
+    const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
     umask(previous);
-    ASSERT_EQ(0, run.status);
+    ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ(mode_t(0640), ModeOf(m_folder / "out.png"));
 }
 
@@ -477,7 +475,7 @@ TEST_F(ConvertOutput, ReplacesWhatALinkPointsToAndKeepsTheLink)
 {
     WriteBytes(m_folder / "real.s", "old");
     ASSERT_EQ(0, symlink("real.s", (m_folder / "link.s").c_str()));
-    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "link.s"}).status);
+    ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "link.s"}).status);
     struct stat info;
     ASSERT_EQ(0, lstat((m_folder / "link.s").c_str(), &info));
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -486,7 +484,7 @@ TEST_F(ConvertOutput, ReplacesWhatALinkPointsToAndKeepsTheLink)
 
 TEST_F(ConvertOutput, SameFileInAndOutIsRewrittenWhole)
 {
-    ASSERT_EQ(0, Convert({m_folder / "in.s", m_folder / "in.s"}).status);
+    ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "in.s"}).status);
     EXPECT_EQ(kGood, ReadBytes(m_folder / "in.s"));
 }
 
@@ -523,14 +521,14 @@ TEST_P(ConvertKeepsTheOldOutput, WhenTheConversionFails)
         previousHandler = signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &small);
     }
-    const ProcessResult run = Convert({m_folder / "in.s", m_folder / "out.s"});
+    const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.s"});
     if (diskFull) {
         setrlimit(RLIMIT_FSIZE, &previousLimit);
         signal(SIGXFSZ, previousHandler);
     }
 
-    EXPECT_EQ(1, run.status);
-    EXPECT_NE(std::string::npos, run.err.find(GetParam().reason)) << run.err;
+    EXPECT_EQ(Exited(1), run.status);
+    EXPECT_NE(std::string::npos, run.errors.find(GetParam().reason)) << run.errors;
     EXPECT_EQ(before, FolderEntries(m_folder.path()));
     struct stat info;
     ASSERT_EQ(0, lstat((m_folder / "out.s").c_str(), &info));
@@ -561,12 +559,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConvertHelp, SaysHowToUseItAndWhatPngCannotHold)
 {
-    const ProcessResult run = Convert({"--help"});
-    ASSERT_EQ(0, run.status);
-    EXPECT_EQ("", run.err);
-    EXPECT_EQ(0u, run.out.find("Usage: pixmora-convert [--scale N] INPUT OUTPUT\n"));
+    const ChildResult run = Convert({"--help"});
+    ASSERT_EQ(Exited(0), run.status);
+    EXPECT_EQ("", run.errors);
+    EXPECT_EQ(0u, run.output.find("Usage: pixmora-convert [--scale N] INPUT OUTPUT\n"));
     for (const char* said : {"--scale N", "1 to 64", ".png or .s", "top byte is dropped", "black", "fully opaque"})
-        EXPECT_NE(std::string::npos, run.out.find(said)) << said;
+        EXPECT_NE(std::string::npos, run.output.find(said)) << said;
 }
 
 class ConvertCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -580,9 +578,9 @@ TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
         if (a == "IN" || a == "OUT")
             a = folder / (a == "IN" ? "in.s" : "out.png");
     }
-    const ProcessResult run = Convert(arguments);
-    EXPECT_EQ(2, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("pixmora-convert --help")) << run.err;
+    const ChildResult run = Convert(arguments);
+    EXPECT_EQ(Exited(2), run.status);
+    EXPECT_NE(std::string::npos, run.errors.find("pixmora-convert --help")) << run.errors;
     EXPECT_EQ((std::vector<std::string>{"in.s"}), FolderEntries(folder.path()));
 }
 
@@ -597,9 +595,9 @@ TEST(ConvertScale, IsForPngOutputOnly)
 {
     TempFolder folder;
     WriteBytes(folder / "in.s", kGood);
-    const ProcessResult run = Convert({"--scale", "2", folder / "in.s", folder / "out.s"});
-    EXPECT_EQ(2, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("--scale is for PNG output only")) << run.err;
+    const ChildResult run = Convert({"--scale", "2", folder / "in.s", folder / "out.s"});
+    EXPECT_EQ(Exited(2), run.status);
+    EXPECT_NE(std::string::npos, run.errors.find("--scale is for PNG output only")) << run.errors;
     EXPECT_FALSE(PathExists(folder / "out.s"));
 }
 

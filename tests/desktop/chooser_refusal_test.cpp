@@ -41,7 +41,7 @@ TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
                              {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(4), CellY(6)),
                               HeadlessCommand(40011), HeadlessCall([&] {
-                                  ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+                                  ASSERT_TRUE(WriteBytes(picture, ReadBytes(m_headlessFolder + "/test.s")));
                               }),
                               HeadlessCommand(40003), HeadlessCall([&] {
                                   HeadlessAnswerOpenDialog(missing);

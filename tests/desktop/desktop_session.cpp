@@ -1,6 +1,6 @@
 #include "desktop_session.h"
 
-#include "test_files.h"
+#include "file_bytes.h"
 #include "xwd_screen.h"
 
 #include <fcntl.h>
@@ -48,7 +48,7 @@ void DesktopSession::End()
     m_windowManager.End();
     m_x.Close();
     if (!m_folder.empty() && !m_errorsShown) {
-        const std::string errors = ReadWholeFile(m_folder + "/editor.stderr");
+        const std::string errors = ReadBytes(m_folder + "/editor.stderr");
         if (!errors.empty())
             std::fprintf(stderr, "the editor's standard error:\n%s", errors.c_str());
         m_errorsShown = true;

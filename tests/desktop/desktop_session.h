@@ -7,9 +7,10 @@
 #define PIXMORA_TEST_DESKTOP_SESSION_H
 
 #include "child_process.h"
+#include "file_bytes.h"
 #include "image_check.h"
 #include "private_home.h"
-#include "test_files.h"
+#include "test_output.h"
 #include "x_connection.h"
 #include "xdotool_driver.h"
 

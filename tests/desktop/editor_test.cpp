@@ -47,7 +47,7 @@ protected:
     void UseAnEmptyFontCache()
     {
         const std::string configuration = m_root + "/fonts.conf";
-        ASSERT_TRUE(WriteWholeFile(configuration, "<?xml version=\"1.0\"?>\n"
+        ASSERT_TRUE(WriteBytes(configuration, "<?xml version=\"1.0\"?>\n"
                                                   "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                                                   "<fontconfig>\n"
                                                   "  <dir>/usr/share/fonts</dir>\n"
@@ -138,7 +138,7 @@ TEST_F(DesktopEditor, LeavesShortcutLabelsUnboundAndAltArrowsToTheSystem)
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-shortcuts", kScreenTimeoutMs));
     EXPECT_TRUE(m_session.WaitForNoWindow("開く", 0));
     EXPECT_TRUE(m_session.WaitForNoWindow("セーブ完了", 0));
-    EXPECT_TRUE(ReadWholeFile(m_folder + "/test.s").empty());
+    EXPECT_TRUE(ReadBytes(m_folder + "/test.s").empty());
 }
 
 TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
@@ -147,7 +147,7 @@ TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
                              {HeadlessRightPress(400, 400), HeadlessRightPress(400, 400),
                               HeadlessLeftPress(CellX(0), CellY(0)), HeadlessLeftPress(CellX(15), CellY(15)),
                               HeadlessCommand(40011), HeadlessCloseBox()}));
-    const std::string expected = ReadWholeFile(m_headlessFolder + "/test.s");
+    const std::string expected = ReadBytes(m_headlessFolder + "/test.s");
     ASSERT_EQ(349u, expected.size());
 
     ASSERT_NO_FATAL_FAILURE(StartEditor());
@@ -157,7 +157,7 @@ TEST_F(DesktopEditor, SavesThroughTheMenuMnemonicsAndConfirmsInABox)
     ASSERT_TRUE(m_session.Click(CellX(15), CellY(15), 1));
     ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("s"));
     ASSERT_NO_FATAL_FAILURE(AnswerBox("セーブ完了"));
-    EXPECT_EQ(expected, ReadWholeFile(m_folder + "/test.s"));
+    EXPECT_EQ(expected, ReadBytes(m_folder + "/test.s"));
 }
 
 // While a box is up the program's own loop waits, yet what a resize uncovers
@@ -208,7 +208,7 @@ TEST_F(DesktopEditor, OpensAPictureChosenInTheFileChooser)
                               HeadlessLeftPress(CellX(2), CellY(3)), HeadlessRightPress(400, 400),
                               HeadlessLeftPress(CellX(12), CellY(9)), HeadlessCommand(40011),
                               HeadlessCall([&] {
-                                  ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+                                  ASSERT_TRUE(WriteBytes(picture, ReadBytes(m_headlessFolder + "/test.s")));
                               }),
                               HeadlessCommand(40003), HeadlessKey(VK_DOWN), HeadlessKey(VK_DOWN),
                               HeadlessCall([&] { HeadlessAnswerOpenDialog(picture); }), HeadlessCommand(40004),
@@ -226,7 +226,7 @@ TEST_F(DesktopEditor, RecordsAChosenFileInTheSessionsOwnDataFolder)
 {
     const std::string picture = m_folder + "/picture.s";
     ASSERT_EQ(0, RunHeadless(m_headlessFolder, {HeadlessCommand(40011), HeadlessCloseBox()}));
-    ASSERT_TRUE(WriteWholeFile(picture, ReadWholeFile(m_headlessFolder + "/test.s")));
+    ASSERT_TRUE(WriteBytes(picture, ReadBytes(m_headlessFolder + "/test.s")));
 
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(picture));
@@ -235,7 +235,7 @@ TEST_F(DesktopEditor, RecordsAChosenFileInTheSessionsOwnDataFolder)
     const std::string uri = "file://" + picture;
     bool recorded = false;
     for (int waited = 0; !recorded && waited < kWindowTimeoutMs; waited += 50) {
-        recorded = ReadWholeFile(record).find(uri) != std::string::npos;
+        recorded = ReadBytes(record).find(uri) != std::string::npos;
         if (!recorded)
             Pause(50);
     }
@@ -250,10 +250,10 @@ TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheSc
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
                              {Snapshot(&expected), HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(5), CellY(5)),
                               HeadlessCommand(40011), HeadlessCall([&] {
-                                  std::string bytes = ReadWholeFile(m_headlessFolder + "/test.s");
+                                  std::string bytes = ReadBytes(m_headlessFolder + "/test.s");
                                   ASSERT_EQ(349u, bytes.size());
                                   bytes[100] = char(bytes[100] ^ 0x01);
-                                  ASSERT_TRUE(WriteWholeFile(damaged, bytes));
+                                  ASSERT_TRUE(WriteBytes(damaged, bytes));
                               }),
                               Snapshot(&expected), HeadlessCall([&] { HeadlessAnswerOpenDialog(damaged); }),
                               HeadlessCommand(40004), Snapshot(&expected), HeadlessCloseBox()}));

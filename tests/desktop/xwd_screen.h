@@ -2,7 +2,7 @@
 #ifndef PIXMORA_TEST_XWD_SCREEN_H
 #define PIXMORA_TEST_XWD_SCREEN_H
 
-#include "image_check.h"
+#include "test_image.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "file_test_support.h"
 #include "image_check.h"
 #include "picture_file_cases.h"
-#include "run_process.h"
+#include "child_process.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -355,9 +355,9 @@ TEST(Thumbnailer, MakesAPngOfCrispBlocks)
         environment = {std::string("LD_PRELOAD=") + PIXMORA_TOOL_PRELOAD, "ASAN_OPTIONS=detect_leaks=0"};
 
     const std::string program = ThumbnailerEntry()["TryExec"];
-    const ProcessResult run = RunProcess({program, "-s", "128", folder / "sprite.s", folder / "thumb.png"}, environment);
-    ASSERT_TRUE(run.exited) << run.err;
-    ASSERT_EQ(0, run.status) << run.err;
+    const ChildResult run = RunChild({program, "-s", "128", folder / "sprite.s", folder / "thumb.png"},
+                                     EnvironmentWith(environment), "", 60000);
+    ASSERT_EQ(Exited(0), run.status) << run.errors;
 
     // Read as PNG by name: this process's file-type database knows only
     // Pictures.

@@ -1,7 +1,7 @@
 // BitBlt with SRCCOPY between DIB sections and client images, clipped at
 // the source and at the destination.
+#include "dib_canvas.h"
 #include "image_check.h"
-#include "raster_fixture.h"
 
 #include "core/window_dc.h"
 

@@ -1,7 +1,6 @@
 // DIB sections: what CreateDIBSection makes and refuses, the failure hook,
 // and the description GetObjectA gives.
-#include "raster_fixture.h"
-
+#include "dib_canvas.h"
 #include "testing.h"
 
 #include <gtest/gtest.h>
@@ -80,12 +79,12 @@ TEST_P(DibRefusal, GivesNoBitmapAndNoPixels)
     info.bmiHeader.biPlanes = c.planes;
     info.bmiHeader.biBitCount = c.bitCount;
     info.bmiHeader.biCompression = c.compression;
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     int sentinel = 0;
     void* bits = &sentinel;
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, c.usage, &bits, nullptr, 0));
     EXPECT_EQ(nullptr, bits);
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,18 +118,18 @@ TEST(CreateDIBSection, RefusesAMissingHeaderOrAFileMapping)
 TEST(CreateDIBSection, FailsOnceWhenTheTestHookSaysSo)
 {
     const BITMAPINFO info = Dib24Info(8, 8);
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     PlatformFailNextCreateDIBSection();
     int sentinel = 0;
     void* bits = &sentinel;
     EXPECT_EQ(nullptr, CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     EXPECT_EQ(nullptr, bits);
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
 
     HBITMAP next = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     EXPECT_NE(nullptr, next);
     EXPECT_NE(nullptr, bits);
-    EXPECT_EQ(before + 1, LiveObjects());
+    EXPECT_EQ(before + 1, LiveGdiObjects());
     DeleteObject(next);
 }
 

@@ -1,9 +1,9 @@
 // GDI handles: selection returns what it displaces, stock objects are never
 // deleted, bad handles fail cleanly, and GetGuiResources counts every live
 // pen, brush, bitmap and DC.
-#include "raster_fixture.h"
-
 #include "core/window_dc.h"
+#include "dib_canvas.h"
+#include "image_check.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ TEST(SelectObject, TheInitialBitmapOfEveryMemoryDcIsTheSameStockBitmap)
     HGDIOBJ fromSecond = SelectObject(second, b);
     EXPECT_NE(nullptr, fromFirst);
     EXPECT_EQ(fromFirst, fromSecond);
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     EXPECT_TRUE(DeleteObject(fromFirst));  // stock: nothing happens
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
     SelectObject(first, fromFirst);
     SelectObject(second, fromSecond);
     DeleteObject(a);
@@ -117,14 +117,14 @@ class StockObject : public ::testing::TestWithParam<int> {};
 
 TEST_P(StockObject, IsNeverDeletedNorCounted)
 {
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     HGDIOBJ stock = GetStockObject(GetParam());
     ASSERT_NE(nullptr, stock);
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
     EXPECT_TRUE(DeleteObject(stock));
     EXPECT_TRUE(DeleteObject(stock));
     EXPECT_EQ(stock, GetStockObject(GetParam()));
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
     // Still usable after the attempts.
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, stock);
@@ -176,38 +176,38 @@ TEST(DeleteObject, FailsCleanlyOnBadHandles)
 
 TEST(GuiResources, CountEveryLivePenBrushBitmapAndDc)
 {
-    const DWORD base = LiveObjects();
+    const DWORD base = LiveGdiObjects();
     HPEN pen = CreatePen(PS_SOLID, 1, 0);
-    EXPECT_EQ(base + 1, LiveObjects());
+    EXPECT_EQ(base + 1, LiveGdiObjects());
     HBRUSH brush = CreateSolidBrush(0);
-    EXPECT_EQ(base + 2, LiveObjects());
+    EXPECT_EQ(base + 2, LiveGdiObjects());
     HBITMAP dib = NewDib(2, 2);
-    EXPECT_EQ(base + 3, LiveObjects());
+    EXPECT_EQ(base + 3, LiveGdiObjects());
     HDC dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(base + 4, LiveObjects());
+    EXPECT_EQ(base + 4, LiveGdiObjects());
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(base + 5, LiveObjects());
+    EXPECT_EQ(base + 5, LiveGdiObjects());
     uint32_t pixel = 0;
     const RECT clip = {0, 0, 1, 1};
     HDC image = CoreCreateImageDC(&pixel, 1, 1, 4, &clip, 1);
-    EXPECT_EQ(base + 6, LiveObjects());
+    EXPECT_EQ(base + 6, LiveGdiObjects());
 
     CoreReleaseImageDC(image);
-    EXPECT_EQ(base + 5, LiveObjects());
+    EXPECT_EQ(base + 5, LiveGdiObjects());
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(base + 4, LiveObjects());
+    EXPECT_EQ(base + 4, LiveGdiObjects());
     DeleteDC(dc);
-    EXPECT_EQ(base + 3, LiveObjects());
+    EXPECT_EQ(base + 3, LiveGdiObjects());
     DeleteObject(dib);
     DeleteObject(brush);
     DeleteObject(pen);
-    EXPECT_EQ(base, LiveObjects());
+    EXPECT_EQ(base, LiveGdiObjects());
 }
 
 TEST(GuiResources, OnlyGdiObjectsOfThisProcessAreCounted)
 {
     HBRUSH brush = CreateSolidBrush(0);
-    EXPECT_LE(1u, LiveObjects());
+    EXPECT_LE(1u, LiveGdiObjects());
     EXPECT_EQ(0u, GetGuiResources(nullptr, GR_GDIOBJECTS));
     EXPECT_EQ(0u, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     DeleteObject(brush);
@@ -218,7 +218,7 @@ TEST(GuiResources, OnlyGdiObjectsOfThisProcessAreCounted)
 TEST(GuiResources, ADrawingPassLeavesNothingBehind)
 {
     DibCanvas canvas(8, 8);
-    const DWORD base = LiveObjects();
+    const DWORD base = LiveGdiObjects();
     for (int i = 0; i < 3; ++i) {
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
         HGDIOBJ previousPen = SelectObject(canvas.dc, pen);
@@ -233,7 +233,7 @@ TEST(GuiResources, ADrawingPassLeavesNothingBehind)
         SelectObject(canvas.dc, previousBrush);
         DeleteObject(brush);
     }
-    EXPECT_EQ(base, LiveObjects());
+    EXPECT_EQ(base, LiveGdiObjects());
 }
 
 // Deleting a pen or brush still selected succeeds, but it lives on (and
@@ -245,15 +245,15 @@ TEST(DeleteObject, WaitsForASelectedPenOrBrushToBeDeselected)
     HBRUSH brush = CreateSolidBrush(0);
     SelectObject(dc, pen);
     SelectObject(dc, brush);
-    const DWORD withBoth = LiveObjects();
+    const DWORD withBoth = LiveGdiObjects();
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_EQ(withBoth, LiveObjects());
+    EXPECT_EQ(withBoth, LiveGdiObjects());
     EXPECT_EQ(static_cast<HGDIOBJ>(pen), SelectObject(dc, GetStockObject(BLACK_PEN)));
-    EXPECT_EQ(withBoth - 1, LiveObjects());
+    EXPECT_EQ(withBoth - 1, LiveGdiObjects());
     // Deleting the DC lets go of the brush.
     EXPECT_TRUE(DeleteDC(dc));
-    EXPECT_EQ(withBoth - 3, LiveObjects());
+    EXPECT_EQ(withBoth - 3, LiveGdiObjects());
 }
 
 TEST(DeleteObject, RefusesABitmapStillSelected)
@@ -261,12 +261,12 @@ TEST(DeleteObject, RefusesABitmapStillSelected)
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP dib = NewDib(2, 2);
     HGDIOBJ initial = SelectObject(dc, dib);
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     EXPECT_FALSE(DeleteObject(dib));
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
     SelectObject(dc, initial);
     EXPECT_TRUE(DeleteObject(dib));
-    EXPECT_EQ(before - 1, LiveObjects());
+    EXPECT_EQ(before - 1, LiveGdiObjects());
     DeleteDC(dc);
 }
 
@@ -317,10 +317,10 @@ TEST(CreateCompatibleDC, AcceptsAScreenDcAndRefusesABadOne)
 
 TEST(CreatePen, RefusesStylesOtherThanSolid)
 {
-    const DWORD before = LiveObjects();
+    const DWORD before = LiveGdiObjects();
     EXPECT_EQ(nullptr, CreatePen(1, 1, 0));  // dashed
     EXPECT_EQ(nullptr, CreatePen(PS_SOLID, -1, 0));
-    EXPECT_EQ(before, LiveObjects());
+    EXPECT_EQ(before, LiveGdiObjects());
 }
 
 TEST(TextAttributes, SettersReturnThePreviousValue)

@@ -1,8 +1,8 @@
 // The pixel rules of FillRect, FrameRect and LineTo, with clipping at every
 // side, as one table run on each kind of target: a bottom-up and a top-down
 // 24-bit DIB section, and a 32-bit client image.
+#include "dib_canvas.h"
 #include "image_check.h"
-#include "raster_fixture.h"
 
 #include "core/window_dc.h"
 
@@ -137,17 +137,6 @@ const char* TargetName(Target target)
     return "";
 }
 
-// The pixels of a top-down DIB: the first row in memory is the top one.
-TestImage ImageFromTopDownDib24(const void* bits, int width, int height)
-{
-    TestImage flipped = ImageFromDib24(bits, width, height);
-    TestImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.at(x, y) = flipped.at(x, height - 1 - y);
-    return image;
-}
-
 // Runs `draw` on a black target of the given kind and returns its pixels.
 TestImage DrawOn(Target target, const std::function<void(HDC)>& draw)
 {
@@ -166,8 +155,7 @@ TestImage DrawOn(Target target, const std::function<void(HDC)>& draw)
     DibCanvas canvas(kWidth, bottomUp ? kHeight : -kHeight);
     EXPECT_NE(nullptr, canvas.bits);
     draw(canvas.dc);
-    return bottomUp ? ImageFromDib24(canvas.bits, kWidth, kHeight)
-                    : ImageFromTopDownDib24(canvas.bits, kWidth, kHeight);
+    return canvas.Image();
 }
 
 class RasterRules : public ::testing::TestWithParam<std::tuple<RuleCase, Target>> {};
@@ -227,8 +215,7 @@ TEST_P(FillWidths, FillExactlyTheirColumnsAtEveryWidth)
             } else {
                 DibCanvas canvas(width, GetParam() == Target::DibBottomUp ? height : -height);
                 draw(canvas.dc);
-                actual = GetParam() == Target::DibBottomUp ? ImageFromDib24(canvas.bits, width, height)
-                                                           : ImageFromTopDownDib24(canvas.bits, width, height);
+                actual = canvas.Image();
             }
             TestImage expected(width, height);
             FillImageRect(expected, left, 1, left + w, 3, c.pixel);

@@ -1,7 +1,7 @@
 // TextOutA in the default 8 by 16 font: where the cells go, what opaque and
 // transparent modes write, clipping, and the shape rules of the glyphs.
+#include "dib_canvas.h"
 #include "image_check.h"
-#include "raster_fixture.h"
 
 #include "core/gdi.h"
 #include "core/window_dc.h"

@@ -2,18 +2,16 @@
 // cannot serve stops them with a message and a failing exit status, and
 // leaves no table behind.
 
+#include "child_process.h"
+#include "file_bytes.h"
 #include "ico_file.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,31 +19,11 @@ namespace {
 
 class ToolRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pixmora-tools-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        if (!m_folder.empty())
-            std::system(("rm -rf '" + m_folder + "'").c_str());
-    }
-
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+    std::string Path(const std::string& name) const { return m_folder / name; }
 
     void Write(const std::string& name, const std::string& contents) const
     {
-        std::ofstream out(Path(name), std::ios::binary);
-        out << contents;
-    }
-
-    std::string Read(const std::string& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(WriteBytes(Path(name), contents)) << name;
     }
 
     bool Exists(const std::string& path) const
@@ -54,22 +32,19 @@ protected:
         return stat(path.c_str(), &info) == 0;
     }
 
-    // Runs the command line; its exit status, with what it wrote to
-    // standard error in m_errors.
-    int Run(const std::string& command)
+    // Runs `argv` in `folder` (this process's when empty); its exit code, -1
+    // when it did not exit, with what it wrote to standard error in
+    // m_errors.
+    int Run(const std::vector<std::string>& argv, const std::string& folder = "")
     {
-        const std::string errors = Path("stderr.txt");
-        const int status = std::system((command + " 2>'" + errors + "'").c_str());
-        m_errors = Read(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ChildResult run = RunChild(argv, InheritedEnvironment(), folder, 60000);
+        m_errors = run.errors;
+        return run.status.code;
     }
 
-    int RunRcTable(const std::string& script)
-    {
-        return Run(std::string("'") + PIXMORA_RC_TABLE_TOOL + "' '" + Path(script) + "' '" + Path("out.cpp") + "'");
-    }
+    int RunRcTable(const std::string& script) { return Run({PIXMORA_RC_TABLE_TOOL, Path(script), Path("out.cpp")}); }
 
-    std::string m_folder;
+    TempFolder m_folder{"tools"};
     std::string m_errors;
 };
 
@@ -101,7 +76,7 @@ TEST_F(ToolRun, RcTableRefusesAMissingOrBrokenIconNamingIt)
     EXPECT_NE(std::string::npos, m_errors.find(":3: icon 101: " + Path("missing.ico") + ": cannot be opened"))
         << m_errors;
 
-    std::string icon = Read(kIcoPath);
+    std::string icon = ReadBytes(kIcoPath);
     ASSERT_FALSE(icon.empty());
     icon.resize(icon.size() - 1);
     Write("short.ico", icon);
@@ -113,12 +88,10 @@ TEST_F(ToolRun, RcTableRefusesAMissingOrBrokenIconNamingIt)
 
 TEST_F(ToolRun, RcTableFindsTheIconBesideTheScriptAndNumbersImagesAcrossIcons)
 {
-    Write("pixmora.ico", Read(kIcoPath));
+    Write("pixmora.ico", ReadBytes(kIcoPath));
     Write("two.rc", "#pragma code_page(65001)\n1 ICON \"pixmora.ico\"\n2 ICON \"pixmora.ico\"\n");
-    ASSERT_EQ(0, Run("cd / && '" + std::string(PIXMORA_RC_TABLE_TOOL) + "' '" + Path("two.rc") + "' '" +
-                     Path("out.cpp") + "'"))
-        << m_errors;
-    const std::string table = Read(Path("out.cpp"));
+    ASSERT_EQ(0, Run({PIXMORA_RC_TABLE_TOOL, Path("two.rc"), Path("out.cpp")}, "/")) << m_errors;
+    const std::string table = ReadBytes(Path("out.cpp"));
     EXPECT_NE(std::string::npos, table.find("ImageIds[] = {1, 2, 3};")) << table;
     EXPECT_NE(std::string::npos, table.find("ImageIds[] = {4, 5, 6};")) << table;
     EXPECT_NE(std::string::npos, table.find("g_resourceIconGroupCount = 2;"));
@@ -143,8 +116,7 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8
 
 TEST_F(ToolRun, Ico2PngWritesEachSizeFromItsDeepestImage)
 {
-    ASSERT_EQ(0, Run(std::string("'") + PIXMORA_ICO2PNG_TOOL + "' '" + kIcoPath + "' '" + m_folder + "'"))
-        << m_errors;
+    ASSERT_EQ(0, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path()})) << m_errors;
     std::vector<IcoImage> images;
     std::string error;
     ASSERT_TRUE(ReadIcoFile(kIcoPath, &images, &error)) << error;
@@ -166,7 +138,7 @@ TEST_F(ToolRun, Ico2PngWritesEachSizeFromItsDeepestImage)
 TEST_F(ToolRun, Ico2PngRefusesABrokenIcon)
 {
     Write("broken.ico", std::string("\0\0\2\0\1\0", 6));
-    EXPECT_EQ(1, Run(std::string("'") + PIXMORA_ICO2PNG_TOOL + "' '" + Path("broken.ico") + "' '" + m_folder + "'"));
+    EXPECT_EQ(1, Run({PIXMORA_ICO2PNG_TOOL, Path("broken.ico"), m_folder.path()}));
     EXPECT_NE(std::string::npos, m_errors.find("not an icon file")) << m_errors;
     EXPECT_FALSE(Exists(Path("broken-16.png")));
 }

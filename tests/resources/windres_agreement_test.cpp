@@ -3,17 +3,14 @@
 // script with windres and reading the compiled resources back shows that both
 // builds carry the same menu, icons and languages.
 
+#include "child_process.h"
 #include "core/resources.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
+#include "text_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,21 +65,11 @@ bool ReadRes(const std::vector<uint8_t>& bytes, std::vector<CompiledResource>* r
 
 std::string Utf16ToCp932(const std::u16string& text)
 {
-    iconv_t converter = iconv_open("CP932", "UTF-16LE");
-    if (converter == iconv_t(-1))
-        return "<no converter>";
-    std::string in(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-    std::string out(in.size() * 2 + 1, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    if (result == size_t(-1))
+    std::string converted;
+    if (!ConvertText("UTF-16LE", "CP932", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2),
+                     &converted))
         return "<not convertible>";
-    out.resize(out.size() - outLeft);
-    return out;
+    return converted;
 }
 
 struct CompiledMenuItem {
@@ -121,25 +108,14 @@ protected:
         const std::string windres = PIXMORA_WINDRES;
         if (windres.empty())
             GTEST_SKIP() << "no windres on this machine";
-        char pattern[] = "/tmp/pixmora-windres-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_folder = pattern;
-        const std::string res = m_folder + "/pixmora.res";
-        const std::string command = "'" + windres + "' -J rc -O res '" PIXMORA_SOURCE_DIR "/app/pixmora.rc' -o '" +
-                                    res + "' 2>'" + m_folder + "/errors.txt'";
-        const int status = std::system(command.c_str());
-        std::ifstream errorsIn(m_folder + "/errors.txt");
-        const std::string errors((std::istreambuf_iterator<char>(errorsIn)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "windres failed: " << errors;
-        std::ifstream in(res, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(ReadRes(bytes, &m_resources)) << "the compiled resources do not read back";
-    }
-
-    void TearDown() override
-    {
-        if (!m_folder.empty())
-            std::system(("rm -rf '" + m_folder + "'").c_str());
+        const std::string res = m_folder / "pixmora.res";
+        const std::vector<std::string> argv = {windres, "-J", "rc", "-O", "res",
+                                               PIXMORA_SOURCE_DIR "/app/pixmora.rc", "-o", res};
+        const ChildResult run = RunChild(argv, InheritedEnvironment(), "", 60000);
+        ASSERT_EQ(Exited(0), run.status) << "windres failed: " << run.errors;
+        const std::string bytes = ReadBytes(res);
+        ASSERT_TRUE(ReadRes(std::vector<uint8_t>(bytes.begin(), bytes.end()), &m_resources))
+            << "the compiled resources do not read back";
     }
 
     const CompiledResource* Find(WORD type, WORD name) const
@@ -150,7 +126,7 @@ protected:
         return nullptr;
     }
 
-    std::string m_folder;
+    TempFolder m_folder{"windres"};
     std::vector<CompiledResource> m_resources;
 };
 

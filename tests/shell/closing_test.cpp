@@ -22,7 +22,7 @@ class Closing : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(Closing, FreesTheSurfaceAndEndsWithExitCode0)
 {
-    const DWORD objectsBefore = GdiObjects();
+    const DWORD objectsBefore = LiveGdiObjects();
     bool hadSurface = false;
     const int exitCode = RunProgram({
         // An unsaved change, which closing discards without asking.
@@ -36,7 +36,7 @@ TEST_P(Closing, FreesTheSurfaceAndEndsWithExitCode0)
     EXPECT_EQ(nullptr, g_surface);
     EXPECT_EQ(nullptr, HeadlessMainWindow());
     EXPECT_TRUE(HeadlessBoxes().empty());
-    EXPECT_EQ(objectsBefore, GdiObjects());
+    EXPECT_EQ(objectsBefore, LiveGdiObjects());
 }
 
 HeadlessStep CloseBox()

@@ -12,11 +12,6 @@ int RunProgram(std::vector<HeadlessStep> script)
     return WinMain(CoreModuleInstance(), nullptr, commandLine, SW_SHOWNORMAL);
 }
 
-DWORD GdiObjects()
-{
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
-
 TestImage SurfaceImage()
 {
     if (!g_surface || !g_surface->m_pixels) {

@@ -3,6 +3,7 @@
 #ifndef PIXMORA_TEST_PROGRAM_RUN_H
 #define PIXMORA_TEST_PROGRAM_RUN_H
 
+#include "dib_canvas.h"
 #include "headless.h"
 #include "image_check.h"
 
@@ -13,9 +14,6 @@
 // Gives the backend `script` and runs WinMain as the start-up code does;
 // returns its exit code.
 int RunProgram(std::vector<HeadlessStep> script);
-
-// The live GDI objects of the process.
-DWORD GdiObjects();
 
 // The surface's pixels, and the main window's client image.
 TestImage SurfaceImage();

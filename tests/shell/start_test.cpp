@@ -264,7 +264,7 @@ class ProgramStartFailure : public ::testing::TestWithParam<StartFailure> {};
 // with no script left would abort.
 TEST_P(ProgramStartFailure, EndsWithExitCode0WithoutShowingAnything)
 {
-    const DWORD objectsBefore = GdiObjects();
+    const DWORD objectsBefore = LiveGdiObjects();
     GetParam().arrange();
 
     EXPECT_EQ(0, RunProgram({}));
@@ -272,7 +272,7 @@ TEST_P(ProgramStartFailure, EndsWithExitCode0WithoutShowingAnything)
     EXPECT_EQ(nullptr, HeadlessMainWindow());
     EXPECT_EQ(nullptr, g_surface);
     EXPECT_TRUE(HeadlessBoxes().empty());
-    EXPECT_EQ(objectsBefore, GdiObjects());
+    EXPECT_EQ(objectsBefore, LiveGdiObjects());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramStartFailure,

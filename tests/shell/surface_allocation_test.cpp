@@ -29,7 +29,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 
 TEST(SurfaceAllocation, RefusedAllocationEndsTheProgramWithExitCode0)
 {
-    const DWORD objectsBefore = GdiObjects();
+    const DWORD objectsBefore = LiveGdiObjects();
     g_refuseNoThrowNew = true;
     const int exitCode = RunProgram({});
     g_refuseNoThrowNew = false;
@@ -38,5 +38,5 @@ TEST(SurfaceAllocation, RefusedAllocationEndsTheProgramWithExitCode0)
     EXPECT_EQ(nullptr, g_surface);
     EXPECT_EQ(nullptr, HeadlessMainWindow());
     EXPECT_EQ(0, HeadlessShowCount());
-    EXPECT_EQ(objectsBefore, GdiObjects());
+    EXPECT_EQ(objectsBefore, LiveGdiObjects());
 }

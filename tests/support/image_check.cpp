@@ -1,33 +1,10 @@
 #include "image_check.h"
 
+#include "test_output.h"
+
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-
-TestImage ImageFromDib24(const void* bits, int width, int height)
-{
-    TestImage image(width, height);
-    const auto* bytes = static_cast<const uint8_t*>(bits);
-    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = bytes + size_t(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = row + size_t(x) * 3;
-            image.at(x, y) = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-        }
-    }
-    return image;
-}
-
-void FillImageRect(TestImage& image, int left, int top, int right, int bottom, uint32_t colour)
-{
-    for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, image.width); ++x)
-            image.at(x, y) = colour;
-}
 
 bool WritePng(const TestImage& image, const std::string& path)
 {
@@ -58,15 +35,6 @@ bool WritePng(const TestImage& image, const std::string& path)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
-}
-
-std::string TestOutputFolder()
-{
-    const char* folder = std::getenv("PIXMORA_TEST_OUTPUT");
-    if (!folder || !*folder)
-        return ".";
-    mkdir(folder, 0755);
-    return folder;
 }
 
 static std::string Hex(uint32_t value)

@@ -1,5 +1,6 @@
 #include "display/dib_surface.h"
 
+#include "dib_canvas.h"
 #include "expected_view.h"
 #include "image_check.h"
 #include "testing.h"
@@ -12,11 +13,6 @@
 namespace {
 
 static_assert(std::has_virtual_destructor<DibSurface>::value, "a surface is deleted through its pointer");
-
-DWORD LiveGdiObjects()
-{
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
 
 void ExpectEmpty(const DibSurface& surface)
 {
@@ -167,7 +163,8 @@ TEST(DibSurface, DeletingThroughThePointerReleasesEverything)
 
 TEST(DibSurface, BlitOnAnEmptySurfaceReturnsZeroAndDrawsNothing)
 {
-    ScratchDib destination(8, 8, 0x5A);
+    DibCanvas destination(8, 8);
+    destination.FillBytes(0x5A);
     ASSERT_NE(nullptr, destination.bits);
 
     DibSurface neverCreated;
@@ -201,7 +198,8 @@ TEST(DibSurface, BlitCopiesTheWholeSurfaceToThePoint)
         }
 
     const int width = 700, height = 520, x0 = 37, y0 = 21;
-    ScratchDib destination(width, height, 0xA5);
+    DibCanvas destination(width, height);
+    destination.FillBytes(0xA5);
     ASSERT_NE(nullptr, destination.bits);
 
     EXPECT_NE(0, surface.Blit(destination.dc, x0, y0, SRCCOPY));

@@ -1,8 +1,8 @@
 #include "expected_view.h"
 
-#include <gtest/gtest.h>
+#include "dib_canvas.h"
 
-#include <cstring>
+#include <gtest/gtest.h>
 
 uint32_t PixelOf(COLORREF colour)
 {
@@ -33,48 +33,18 @@ RECT RowLabelBox(int k)
     return RECT{30, top, 30 + 8 + 1, top + 16};
 }
 
-ScratchDib::ScratchDib(int w, int h, unsigned char fill) : width(w), height(h)
-{
-    HDC screen = GetDC(NULL);
-    dc = CreateCompatibleDC(screen);
-    ReleaseDC(NULL, screen);
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (!bitmap || !bits) {
-        bits = nullptr;
-        return;
-    }
-    previous = SelectObject(dc, bitmap);
-    std::memset(bits, fill, size_t((width * 3 + 3) & ~3) * height);
-}
-
-ScratchDib::~ScratchDib()
-{
-    if (bitmap) {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(dc);
-}
-
 TestImage GlyphMask(const std::string& text)
 {
     // Room beyond the text's own cells, so glyph pixels that stray outside
     // them are kept and show in the comparison.
-    ScratchDib scratch(8 * static_cast<int>(text.size()) + 16, 32, 0);
-    EXPECT_NE(nullptr, scratch.bits);
-    if (!scratch.bits)
-        return TestImage(scratch.width, scratch.height);
-    SetBkMode(scratch.dc, TRANSPARENT);
-    SetTextColor(scratch.dc, 0xFFFFFF);
-    TextOutA(scratch.dc, 0, 0, text.data(), static_cast<int>(text.size()));
-    return scratch.Image();
+    DibCanvas canvas(8 * static_cast<int>(text.size()) + 16, 32);
+    EXPECT_NE(nullptr, canvas.bits);
+    if (!canvas.bits)
+        return TestImage(canvas.width, canvas.height);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, 0xFFFFFF);
+    TextOutA(canvas.dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    return canvas.Image();
 }
 
 static void DrawMaskTwice(TestImage& image, const TestImage& mask, int x, int y)

@@ -1,11 +1,11 @@
 // The view as its layout table describes it, built from rectangles into a
 // TestImage without the rendering code, for exact comparison with the
 // surface. The labels' glyphs come from the platform's default font, drawn
-// once on a scratch bitmap of the test's own.
+// once on a canvas of the test's own.
 #ifndef PIXMORA_TEST_EXPECTED_VIEW_H
 #define PIXMORA_TEST_EXPECTED_VIEW_H
 
-#include "image_check.h"
+#include "test_image.h"
 
 #include <windows.h>
 
@@ -37,24 +37,6 @@ std::string RowLabel(int k);
 // drawing's one pixel (right and bottom excluded).
 RECT ColumnLabelBox(int k);
 RECT RowLabelBox(int k);
-
-// A memory DC with a `width` by `height` 24-bit bottom-up DIB section
-// selected and every byte set to `fill`, released with the object; `bits`
-// is null when the section could not be made.
-struct ScratchDib {
-    ScratchDib(int width, int height, unsigned char fill);
-    ~ScratchDib();
-    ScratchDib(const ScratchDib&) = delete;
-    ScratchDib& operator=(const ScratchDib&) = delete;
-    TestImage Image() const { return ImageFromDib24(bits, width, height); }
-
-    int width;
-    int height;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    void* bits = nullptr;
-};
 
 // The pixels the default font lights for `text` drawn at (0, 0) of a black
 // scratch bitmap in transparent mode: white where a glyph pixel is.

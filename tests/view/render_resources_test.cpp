@@ -1,11 +1,8 @@
 #include "view_fixture.h"
 
-namespace {
+#include "dib_canvas.h"
 
-DWORD LiveGdiObjects()
-{
-    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-}
+namespace {
 
 using RenderResourcesTest = ViewTest;
 

@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include "dib_canvas.h"
+
 #include <functional>
 #include <ostream>
 
@@ -243,9 +245,9 @@ TEST(RenderWithoutSurface, DrawsNothingAndReturnsZero)
     ResetPictureState();
     ApplyPalettePreset(2);
     ASSERT_EQ(nullptr, g_surface);
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD before = LiveGdiObjects();
     EXPECT_EQ(0, RenderPicture(NULL));
-    EXPECT_EQ(before, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    EXPECT_EQ(before, LiveGdiObjects());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <ostream>
 #include <thread>
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -248,4 +250,20 @@ std::vector<std::string> InheritedEnvironment()
             environment.push_back(std::string(name) + "=" + value);
     }
     return environment;
+}
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string prefix = text.substr(0, text.find('=')) + "=";
+        bool replaced = false;
+        for (const std::string& e : extra)
+            replaced = replaced || e.compare(0, prefix.size(), prefix) == 0;
+        if (!replaced)
+            merged.push_back(text);
+    }
+    merged.insert(merged.end(), extra.begin(), extra.end());
+    return merged;
 }

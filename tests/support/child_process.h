@@ -71,5 +71,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std
 // starts it, so that no setting of the person running the tests (locale,
 // theme, scale, session bus) reaches it.
 std::vector<std::string> InheritedEnvironment();
+// This process's whole environment with `extra` ("NAME=value" entries, which
+// win) put over it, for a child that must see what the test set up for
+// itself.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);
 
 #endif

@@ -1,0 +1,14 @@
+// A file's bytes, read or written whole, for tests that make their input
+// files and look at what a program wrote.
+#ifndef PIXMORA_TEST_FILE_BYTES_H
+#define PIXMORA_TEST_FILE_BYTES_H
+
+#include <string>
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+// Makes or truncates the file and writes `bytes`; false unless all of them
+// were written and the file closed cleanly.
+[[nodiscard]] bool WriteBytes(const std::string& path, const std::string& bytes);
+
+#endif
