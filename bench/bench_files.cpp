@@ -6,50 +6,13 @@
 #include "files/chunk.h"
 #include "files/picture_format.h"
 #include "files/safe_replace.h"
+#include "temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-// A folder of its own for one benchmark, removed with what it holds, and
-// the name of the picture file in it.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        char pattern[] = "/tmp/pixmora-bench-XXXXXX";
-        if (mkdtemp(pattern)) {
-            m_path = pattern;
-            m_picture = m_path + "/test.s";
-        }
-    }
-    ~BenchFolder()
-    {
-        if (m_path.empty())
-            return;
-        if (DIR* dir = opendir(m_path.c_str())) {
-            while (const dirent* entry = readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..")
-                    unlink((m_path + "/" + name).c_str());
-            }
-            closedir(dir);
-        }
-        rmdir(m_path.c_str());
-    }
-    const std::string& path() const { return m_path; }
-    const std::string& picture() const { return m_picture; }
-
-private:
-    std::string m_path;
-    std::string m_picture;
-};
 
 constexpr size_t kFileSize = PictureFileSize(kMaxPaletteEntries);
 
@@ -96,11 +59,11 @@ void BM_FeedPictureReader(benchmark::State& state)
 }
 BENCHMARK(BM_FeedPictureReader);
 
-// Puts the picture in the folder's file as Save does; false, with the
+// Puts the picture in the file at `path` as Save does; false, with the
 // benchmark told why, when that fails.
-bool PutPicture(benchmark::State& state, const BenchFolder& folder, const FullPicture& picture)
+bool PutPicture(benchmark::State& state, const std::string& path, const FullPicture& picture)
 {
-    if (folder.path().empty() || !ReplaceFileSafely(folder.picture().c_str(), picture.bytes, DWORD(picture.size))) {
+    if (!ReplaceFileSafely(path.c_str(), picture.bytes, DWORD(picture.size))) {
         state.SkipWithError("the picture could not be saved");
         return false;
     }
@@ -110,9 +73,10 @@ bool PutPicture(benchmark::State& state, const BenchFolder& folder, const FullPi
 void BM_ReplacePictureFile(benchmark::State& state)
 {
     static const FullPicture picture;
-    BenchFolder folder;
+    const TempFolder folder("bench");
+    const std::string path = folder / "test.s";
     for (auto _ : state) {
-        if (!PutPicture(state, folder, picture))
+        if (!PutPicture(state, path, picture))
             return;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
@@ -122,12 +86,13 @@ BENCHMARK(BM_ReplacePictureFile);
 void BM_ReadPictureFromFile(benchmark::State& state)
 {
     static const FullPicture picture;
-    BenchFolder folder;
-    if (!PutPicture(state, folder, picture))
+    const TempFolder folder("bench");
+    const std::string path = folder / "test.s";
+    if (!PutPicture(state, path, picture))
         return;
     PictureData read;
     for (auto _ : state) {
-        HANDLE file = CreateFileA(folder.picture().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
         const int ok = ReadPicture(file, &read);
         CloseHandle(file);
         if (!ok) {
