@@ -100,7 +100,7 @@ var LibraryPixmoraWeb = {
 
     sleep: function(kind, wakeUp) {
       PixmoraPage.sleeper = {kind: kind, wakeUp: wakeUp};
-      PixmoraPage.setBusy(kind === 'store');
+      PixmoraPage.setWaiting(kind);
     },
 
     wake: function(kind, value) {
@@ -108,7 +108,7 @@ var LibraryPixmoraWeb = {
       if (!sleeper || sleeper.kind !== kind)
         return;
       PixmoraPage.sleeper = null;
-      PixmoraPage.setBusy(true);
+      PixmoraPage.setWaiting('');
       try {
         sleeper.wakeUp(value);
       } catch (e) {
@@ -119,12 +119,16 @@ var LibraryPixmoraWeb = {
       }
     },
 
-    // aria-busy on the desktop says whether the program is at work, for
-    // assistive technology and for whoever waits for the page to settle.
-    setBusy: function(busy) {
+    // What the program waits for, on the desktop for whoever waits for the
+    // page to settle: data-pixmora-wait is "input", "box", "file" (the picker
+    // is open), "store" or "" (at work), and aria-busy tells assistive
+    // technology that the program is at work or storing.
+    setWaiting: function(kind) {
       var desktop = document.getElementById('pixmora-desktop');
-      if (desktop)
-        desktop.setAttribute('aria-busy', busy ? 'true' : 'false');
+      if (!desktop)
+        return;
+      desktop.setAttribute('data-pixmora-wait', kind);
+      desktop.setAttribute('aria-busy', kind === '' || kind === 'store' ? 'true' : 'false');
     },
 
     post: function(window, message, wParam, lParam) {
@@ -212,11 +216,21 @@ var LibraryPixmoraWeb = {
       return true;
     },
 
+    // A canvas forgets its pixels when it is resized; the screen keeps
+    // showing what it showed of a window that grows or shrinks, and core
+    // presents only what the size change uncovered.
     setClientSize: function(w, width, height) {
-      if (w.canvas.width === width && w.canvas.height === height)
+      var oldWidth = w.canvas.width;
+      var oldHeight = w.canvas.height;
+      if (oldWidth === width && oldHeight === height)
         return;
+      var keptWidth = Math.min(oldWidth, width);
+      var keptHeight = Math.min(oldHeight, height);
+      var kept = keptWidth > 0 && keptHeight > 0 ? w.context.getImageData(0, 0, keptWidth, keptHeight) : null;
       w.canvas.width = width;
       w.canvas.height = height;
+      if (kept)
+        w.context.putImageData(kept, 0, 0);
       w.canvas.style.width = width + 'px';
       w.canvas.style.height = height + 'px';
     },
@@ -837,6 +851,8 @@ var LibraryPixmoraWeb = {
         page.wake('file', path ? page.newString(path) : 0);
       };
       input.onchange = function() {
+        // At work from the choice until the program has the file.
+        page.setWaiting('');
         var file = input.files && input.files[0];
         if (!file) {
           finish(null);
