@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the whole suite in build/, ending with CTest's summary.
+# then the whole suite in build/ with the web page's tests, ending with
+# CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -12,6 +13,11 @@ cmake -S . -B build-asan -DPIXMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|slow'
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# The web page, built with emscripten into build-web/; the web tests of build/
+# (label web) drive it in headless Chromium.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+cmake --build build-web -j"$jobs"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPIXMORA_WEB_BUILD="$PWD/build-web"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

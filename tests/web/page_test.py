@@ -1,0 +1,564 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, driven through Selenium.
+
+    /usr/bin/python3 tests/web/page_test.py PAGE_FOLDER HEADLESS_VIEWS [unittest arguments]
+
+PAGE_FOLDER holds pixmora.html, .js and .wasm (build-web/); HEADLESS_VIEWS is
+the web_headless_views program of the native build, which runs the same
+actions on the headless backend. Both backends share core's raster, so after
+every action the canvas must equal the headless client image pixel for pixel.
+
+Each test has a folder of its own with its own home, XDG folders, browser
+profile and download folder; the page is served from a thread of this process
+on a free loopback port, and every process the test starts (ChromeDriver,
+Chromium and Chromium's own children) is ended by its pid however the test ends.
+"""
+
+import base64
+import ctypes
+import functools
+import http.server
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
+PAGE_FOLDER = None
+HEADLESS_VIEWS = None
+
+# The page's folders (platform/web/library.js).
+HOME = '/home/web_user'
+OPENED = HOME + '/opened'
+
+VK_UP = 38
+VK_DOWN = 40
+ID_SAVE = 40011
+
+
+def cell(column, row):
+    """The client point at the middle of cell (column, row)."""
+    return 58 + 16 * column, 58 + 16 * row
+
+
+# ---- Images ----
+
+def read_ppm(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    parts = data.split(b'\n', 3)
+    if parts[0] != b'P6' or parts[2] != b'255':
+        raise ValueError(path + ' is not a binary PPM')
+    width, height = (int(v) for v in parts[1].split())
+    return width, height, parts[3]
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    rows = b''.join(b'\0' + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+           + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+    with open(path, 'wb') as f:
+        f.write(png)
+
+
+def output_folder():
+    folder = os.environ.get('PIXMORA_TEST_OUTPUT') or os.getcwd()
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+# ---- Processes ----
+
+def descendants(pid):
+    """Every process below `pid`, from /proc."""
+    found = []
+    pending = [pid]
+    while pending:
+        parent = pending.pop()
+        try:
+            tasks = os.listdir('/proc/%d/task' % parent)
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                with open('/proc/%d/task/%s/children' % (parent, task)) as f:
+                    children = [int(c) for c in f.read().split()]
+            except OSError:
+                continue
+            found.extend(children)
+            pending.extend(children)
+    return found
+
+
+def end_processes(pids):
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def reap(pids):
+    """Collects the ended processes that are this process's children, which
+    Chromium's are once ChromeDriver has gone (see become_subreaper)."""
+    for pid in pids:
+        try:
+            os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass
+
+
+def become_subreaper():
+    """Makes the processes that lose their parent, such as Chromium's when
+    ChromeDriver ends, children of this process, so none is left behind."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class PageServer:
+    """The page folder served on a free port of 127.0.0.1, from a thread."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = 'http://127.0.0.1:%d/pixmora.html' % self.httpd.server_address[1]
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+
+# ---- The test case ----
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE_FOLDER)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix='pixmora-web-')
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.downloads = self.path('downloads')
+        self.driver = None
+        self.start_browser()
+
+    def path(self, *names):
+        path = os.path.join(self.folder, *names)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return path
+
+    def start_browser(self):
+        env = {
+            'PATH': '/usr/bin:/bin',
+            'HOME': self.path('home', ''),
+            'XDG_CONFIG_HOME': self.path('xdg', 'config', ''),
+            'XDG_CACHE_HOME': self.path('xdg', 'cache', ''),
+            'XDG_DATA_HOME': self.path('xdg', 'data', ''),
+            'XDG_RUNTIME_DIR': self.path('xdg', 'runtime', ''),
+            'TMPDIR': self.path('tmp', ''),
+        }
+        os.chmod(env['XDG_RUNTIME_DIR'], 0o700)
+        os.makedirs(self.downloads, exist_ok=True)
+        options = Options()
+        options.binary_location = CHROMIUM
+        arguments = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                     '--disable-sync', '--no-first-run', '--disable-dev-shm-usage', '--force-device-scale-factor=1',
+                     '--window-size=1000,800', '--user-data-dir=' + self.path('profile', '')]
+        # Chromium's sandbox cannot start as root, and is kept otherwise.
+        if os.geteuid() == 0:
+            arguments.append('--no-sandbox')
+        for argument in arguments:
+            options.add_argument(argument)
+        options.add_experimental_option('prefs', {
+            'download.default_directory': self.downloads,
+            'download.prompt_for_download': False,
+        })
+        service = Service(CHROMEDRIVER, env=env, log_path=os.devnull)
+        # The driver starts the service; from then on every process it made
+        # is ended on the way out, however the test goes.
+        self.addCleanup(self.end_browser, service)
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                    {'behavior': 'allow', 'downloadPath': self.downloads})
+        self.load_page()
+
+    def end_browser(self, service):
+        process = getattr(service, 'process', None)
+        if process is None:
+            return
+        started = descendants(process.pid)
+        try:
+            if self.driver:
+                self.driver.quit()
+        finally:
+            service.stop()
+            end_processes(started + descendants(process.pid) + [process.pid])
+            # Helpers that Chromium detached, such as its crash handler, have
+            # come to this process (become_subreaper) and go the same way.
+            orphans = [pid for pid in descendants(os.getpid()) if pid not in started]
+            end_processes(orphans)
+            reap(started + orphans + [process.pid])
+
+    def load_page(self):
+        self.driver.get(self.server.url)
+        self.wait_until(lambda d: d.execute_script(
+            "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'the first view')
+        self.wait_idle()
+
+    def wait_until(self, condition, what, timeout=10):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition)
+        except TimeoutException:
+            self.fail('the page did not reach ' + what)
+
+    def waiting_for(self):
+        """What the program waits for (library.js): "input", "box", "file",
+        "store", "" while at work, None once it has ended."""
+        return self.driver.execute_script(
+            "var e = document.getElementById('pixmora-desktop');"
+            "return e && !e.hidden ? e.getAttribute('data-pixmora-wait') : null;")
+
+    def wait_idle(self):
+        """Until the program waits for the user again, or has ended."""
+        self.wait_until(lambda d: self.waiting_for() in ('input', 'box', 'file', None), 'rest')
+
+    # ---- Actions ----
+
+    def canvas(self):
+        return self.driver.find_element(By.ID, 'pixmora-client')
+
+    def at(self, actions, x, y):
+        """Moves `actions` to the client point (x, y) of the canvas."""
+        canvas = self.canvas()
+        width = int(canvas.get_attribute('width'))
+        height = int(canvas.get_attribute('height'))
+        # Selenium measures the offset from the element's centre.
+        return actions.move_to_element_with_offset(canvas, x - width // 2, y - height // 2)
+
+    def left(self, x, y, twice=False):
+        actions = self.at(ActionChains(self.driver), x, y).click()
+        if twice:
+            actions = actions.click()
+        actions.perform()
+        self.wait_idle()
+
+    def right(self, x, y):
+        self.at(ActionChains(self.driver), x, y).context_click().perform()
+        self.wait_idle()
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+        self.wait_idle()
+
+    def alt(self, letter):
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
+        self.wait_idle()
+
+    def menu_title(self, text):
+        return self.driver.find_element(
+            By.XPATH, "//div[@role='menubar']/div[@role='menuitem'][normalize-space(.)='%s']" % text)
+
+    def menu_item(self, label):
+        return self.driver.find_element(
+            By.XPATH, "//div[@role='menu']/div[@role='menuitem']"
+                      "[normalize-space(span[@class='pixmora-menu-label'])='%s']" % label)
+
+    def click(self, element):
+        ActionChains(self.driver).click(element).perform()
+        self.wait_idle()
+
+    # ---- What the page shows ----
+
+    def canvas_rgb(self):
+        width, height, data = self.driver.execute_script(
+            "var c = document.getElementById('pixmora-client');"
+            "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "var s = '';"
+            "for (var i = 0; i < d.length; i += 32768)"
+            "  s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+            "return [c.width, c.height, btoa(s)];")
+        rgba = base64.b64decode(data)
+        self.assertTrue(all(a == 255 for a in rgba[3::4]), 'the canvas has transparent pixels')
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = rgba[0::4]
+        rgb[1::3] = rgba[1::4]
+        rgb[2::3] = rgba[2::4]
+        return width, height, bytes(rgb)
+
+    def assert_canvas_shows(self, expected_ppm, name):
+        expected = read_ppm(expected_ppm)
+        actual = self.canvas_rgb()
+        self.assertEqual(expected[:2], actual[:2], 'canvas size')
+        if expected[2] == actual[2]:
+            return
+        width = expected[0]
+        first = next(i for i in range(0, len(expected[2]), 3) if expected[2][i:i + 3] != actual[2][i:i + 3])
+        stem = os.path.join(output_folder(), '%s-%s' % (self.id().split('.')[-1], name))
+        write_png(stem + '-expected.png', expected[0], expected[1], expected[2])
+        write_png(stem + '-actual.png', actual[0], actual[1], actual[2])
+        self.fail('%s: the first differing pixel is (%d, %d): expected #%s, the canvas has #%s; see %s-*.png' % (
+            name, (first // 3) % width, (first // 3) // width, expected[2][first:first + 3].hex(),
+            actual[2][first:first + 3].hex(), stem))
+
+    def message_box(self):
+        """The open box's caption, text and whether its OK has the focus."""
+        return self.driver.execute_script(
+            "var d = document.querySelector('dialog[open]');"
+            "if (!d) return null;"
+            "return [d.querySelector('h2').textContent, d.querySelector('p').textContent,"
+            "        document.activeElement === d.querySelector('button')];")
+
+    def ended(self):
+        return self.driver.execute_script(
+            "var e = document.getElementById('pixmora-ended');"
+            "return e && !e.hidden ? document.getElementById('pixmora-exit-code').textContent : null;")
+
+    def page_file(self, path):
+        """A file of the page's own file system, or None."""
+        data = self.driver.execute_script(
+            "try { var d = FS.readFile(arguments[0]); } catch (e) { return null; }"
+            "var s = ''; for (var i = 0; i < d.length; ++i) s += String.fromCharCode(d[i]);"
+            "return btoa(s);", path)
+        return None if data is None else base64.b64decode(data)
+
+    # ---- The expected side ----
+
+    def headless(self, name, *steps):
+        """Runs the steps on the headless backend in a folder of their own;
+        the folder and the message boxes shown, as (caption, text)."""
+        folder = self.path('headless', name, '')
+        result = subprocess.run([HEADLESS_VIEWS, folder] + list(steps), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(0, result.returncode, result.stderr.decode(errors='replace'))
+        boxes = [tuple(line.split('\t', 1)) for line in result.stdout.decode('cp932').splitlines()]
+        return folder, boxes
+
+    def picture_file(self, name):
+        """A saved picture with painted cells and a stepped palette."""
+        folder, _ = self.headless(name + '-source', 'left:%d,%d' % cell(0, 0), 'right:600,400',
+                                  'left:%d,%d' % cell(15, 15), 'key:%d' % VK_UP, 'left:%d,%d' % cell(8, 4),
+                                  'command:%d' % ID_SAVE)
+        with open(os.path.join(folder, 'test.s'), 'rb') as f:
+            return f.read()
+
+
+class StartUp(PageTest):
+    def test_canvas_is_the_client_area_and_shows_the_first_view(self):
+        expected, _ = self.headless('start', 'snap:start')
+        canvas = self.canvas()
+        self.assertEqual(('640', '480'), (canvas.get_attribute('width'), canvas.get_attribute('height')))
+        self.assertEqual({'width': 640, 'height': 480}, canvas.size)
+        self.assert_canvas_shows(expected + 'start.ppm', 'start')
+
+    def test_frame_has_the_caption_and_the_menu_of_the_resource(self):
+        driver = self.driver
+        self.assertEqual('Pixmora', driver.find_element(By.CLASS_NAME, 'pixmora-title').text)
+        self.assertEqual('Pixmora', driver.title)
+        close = driver.find_element(By.CLASS_NAME, 'pixmora-close')
+        self.assertEqual(('BUTTON', '閉じる'), (close.tag_name.upper(), close.get_attribute('aria-label')))
+        titles = driver.execute_script(
+            "return Array.from(document.querySelectorAll('[role=menubar] > [role=menuitem]'),"
+            "                  function(e) { return [e.textContent, e.querySelector('u').textContent]; });")
+        self.assertEqual([['ﾌｧｲﾙ(F)', 'F'], ['ﾍﾙﾌﾟ(H)', 'H']], titles)
+        items = driver.execute_script(
+            "return Array.from(document.querySelectorAll('[role=menubar] > [role=menu]')[0].children,"
+            "  function(e) {"
+            "    if (e.getAttribute('role') === 'separator') return '-';"
+            "    var shortcut = e.querySelector(':scope > .pixmora-menu-shortcut');"
+            "    return [e.querySelector('.pixmora-menu-label').textContent, shortcut ? shortcut.textContent : '',"
+            "            e.getAttribute('aria-disabled') === 'true'];"
+            "  });")
+        self.assertEqual([
+            ['新規作成(N)...', 'Ctrl+N', False], ['開く(O)...', 'Ctrl+O', False], '-',
+            ['上書き保存(S)', 'Ctrl+S', False], ['名前を付けて保存(A)...', '', True], '-',
+            ['ﾍﾟｰｼﾞﾚｲｱｳﾄの設定(U)...', '', True], ['印刷(P)...', 'Ctrl+P', True], '-',
+            ['最近使ったファイル(F)', '', True], '-', ['終了(X)', 'Alt+F4', False]], items)
+
+
+class Editing(PageTest):
+    def test_presses_and_keys_change_the_view_as_on_the_headless_backend(self):
+        expected, _ = self.headless(
+            'editing', 'left:%d,%d' % cell(3, 2), 'snap:paint', 'right:600,400', 'snap:next-colour',
+            'left:%d,%d' % cell(5, 2), 'snap:paint-again', 'left:%d,%d' % cell(7, 4), 'quick',
+            'left:%d,%d' % cell(7, 4), 'snap:double-press', 'key:%d' % VK_UP, 'snap:up',
+            'key:%d' % VK_DOWN, 'key:%d' % VK_DOWN, 'snap:down')
+        self.left(*cell(3, 2))
+        self.assert_canvas_shows(expected + 'paint.ppm', 'paint')
+        self.right(600, 400)
+        self.assert_canvas_shows(expected + 'next-colour.ppm', 'next-colour')
+        self.left(*cell(5, 2))
+        self.assert_canvas_shows(expected + 'paint-again.ppm', 'paint-again')
+        # A second press on the same cell within the double-click time erases it.
+        self.left(*cell(7, 4), twice=True)
+        self.assert_canvas_shows(expected + 'double-press.ppm', 'double-press')
+        self.keys(Keys.UP)
+        self.assert_canvas_shows(expected + 'up.ppm', 'up')
+        self.keys(Keys.DOWN)
+        self.keys(Keys.DOWN)
+        self.assert_canvas_shows(expected + 'down.ppm', 'down')
+
+    def test_grayed_items_do_nothing_and_the_context_menu_stays_away(self):
+        expected, _ = self.headless('grayed', 'snap:start')
+        self.click(self.menu_title('ﾌｧｲﾙ(F)'))
+        self.click(self.menu_item('印刷(P)...'))
+        self.click(self.menu_item('最近使ったファイル(F)'))
+        self.assertTrue(self.menu_item('印刷(P)...').is_displayed(), 'a grayed item closed the menu')
+        self.assertFalse(self.menu_item('なし').is_displayed(), 'a grayed popup opened')
+        self.keys(Keys.ESCAPE, Keys.ESCAPE)
+        self.assertFalse(self.menu_item('印刷(P)...').is_displayed())
+        self.assert_canvas_shows(expected + 'start.ppm', 'start')
+
+
+class Saving(PageTest):
+    def test_save_from_the_keyboard_confirms_downloads_and_keeps_the_file(self):
+        expected, boxes = self.headless('save', 'left:%d,%d' % cell(4, 4), 'command:%d' % ID_SAVE)
+        self.assertEqual([('セーブ完了', 'test.s')], boxes)
+        with open(expected + 'test.s', 'rb') as f:
+            saved = f.read()
+
+        self.left(*cell(4, 4))
+        self.alt('f')
+        self.keys('s')
+        self.assertEqual(['セーブ完了', 'test.s', True], self.message_box())
+        # Stored before the box showed, and handed to the user as a download.
+        self.assertEqual(saved, self.page_file(HOME + '/test.s'))
+        self.wait_until(lambda d: os.path.exists(os.path.join(self.downloads, 'test.s'))
+                        and os.path.getsize(os.path.join(self.downloads, 'test.s')) == len(saved), 'the download')
+        with open(os.path.join(self.downloads, 'test.s'), 'rb') as f:
+            self.assertEqual(saved, f.read())
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.message_box())
+        # Only the saved file: no temporary file was handed over.
+        self.assertEqual(['test.s'], sorted(os.listdir(self.downloads)))
+
+        self.load_page()
+        self.assertEqual(saved, self.page_file(HOME + '/test.s'))
+
+
+class Opening(PageTest):
+    def choose_next(self, path=None):
+        """Lets the coming picker choose `path`, or be cancelled."""
+        self.driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog',
+                                    {'enabled': True, 'cancel': path is None})
+
+    def give_file(self, path):
+        self.assertEqual('file', self.waiting_for(), 'the file picker is not open')
+        self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
+        self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
+
+    def test_valid_file_chosen_from_the_menu_is_shown(self):
+        path = self.path('pictures', 'sample.s')
+        with open(path, 'wb') as f:
+            f.write(self.picture_file('sample'))
+        expected, boxes = self.headless('open', 'open:' + path, 'snap:opened')
+        self.assertEqual([], boxes)
+        self.choose_next(path)
+        self.click(self.menu_title('ﾌｧｲﾙ(F)'))
+        self.click(self.menu_item('開く(O)...'))
+        self.assertEqual('.s', self.driver.find_element(By.ID, 'pixmora-open').get_attribute('accept'))
+        self.give_file(path)
+        self.assertIsNone(self.message_box())
+        self.assert_canvas_shows(expected + 'opened.ppm', 'opened')
+
+    def test_damaged_file_is_refused_with_its_path_and_the_view_kept(self):
+        picture = bytearray(self.picture_file('damaged'))
+        picture[-30] ^= 0xFF  # a cell of IDAT, so its CRC no longer holds
+        path = self.path('pictures', 'damaged.s')
+        with open(path, 'wb') as f:
+            f.write(picture)
+        expected, boxes = self.headless('damaged', 'snap:start', 'open:' + path)
+        self.assertEqual([(path, 'データが壊れているようです')], boxes)
+        self.choose_next(path)
+        self.alt('f')
+        self.keys('o')
+        self.give_file(path)
+        self.assertEqual([OPENED + '/damaged.s', 'データが壊れているようです', True], self.message_box())
+        self.keys(Keys.ENTER)
+        self.assert_canvas_shows(expected + 'start.ppm', 'start')
+
+    def test_cancelled_picker_changes_nothing(self):
+        expected, boxes = self.headless('cancel', 'left:%d,%d' % cell(2, 2), 'cancel', 'snap:cancelled',
+                                        'key:%d' % VK_UP, 'snap:up')
+        self.assertEqual([], boxes)
+        self.left(*cell(2, 2))
+        self.choose_next(None)
+        self.alt('f')
+        self.keys('o')
+        self.assertIsNone(self.message_box())
+        self.assert_canvas_shows(expected + 'cancelled.ppm', 'cancelled')
+        # The program goes on as before.
+        self.keys(Keys.UP)
+        self.assert_canvas_shows(expected + 'up.ppm', 'up')
+
+
+class Ending(PageTest):
+    def assert_ended_with_zero(self):
+        self.wait_until(lambda d: self.ended() is not None, 'the ended page')
+        self.assertEqual('0', self.ended())
+        self.assertEqual([], self.driver.find_elements(By.CLASS_NAME, 'pixmora-window'))
+        restart = self.driver.find_element(By.ID, 'pixmora-restart')
+        self.assertTrue(restart.is_displayed())
+
+    def test_file_exit_from_the_keyboard_ends_the_program(self):
+        # F10 enters the menu bar, Down opens File, Up wraps to its last item.
+        self.keys(Keys.F10, Keys.DOWN, Keys.UP, Keys.ENTER)
+        self.assert_ended_with_zero()
+
+    def test_close_box_ends_the_program_and_the_page_can_start_it_again(self):
+        self.click(self.driver.find_element(By.CLASS_NAME, 'pixmora-close'))
+        self.assert_ended_with_zero()
+        self.click(self.driver.find_element(By.ID, 'pixmora-restart'))
+        self.wait_until(lambda d: d.execute_script(
+            "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'a new start')
+        self.assertIsNone(self.ended())
+
+
+def main():
+    global PAGE_FOLDER, HEADLESS_VIEWS
+    if len(sys.argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    PAGE_FOLDER = os.path.abspath(sys.argv[1])
+    HEADLESS_VIEWS = os.path.abspath(sys.argv[2])
+    for needed in (os.path.join(PAGE_FOLDER, 'pixmora.html'), HEADLESS_VIEWS, CHROMIUM, CHROMEDRIVER):
+        if not os.path.exists(needed):
+            sys.stderr.write('page_test.py: %s is missing\n' % needed)
+            return 1
+    become_subreaper()
+    program = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
