@@ -36,16 +36,29 @@ peer_cleanup() {
   rm -rf "$work"
 }
 
+# A display of its own, numbered from 100 up: a low number that looks free
+# may still be answered by another session's server through its abstract
+# socket.
 peer_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
+  local n
+  for n in $(seq 100 199); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [[ -S /tmp/.X11-unix/X$n ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ -S /tmp/.X11-unix/X$n ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+      export DISPLAY=:$n
+      break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
   done
-  [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -n1 "$work/display")
-  # Both programs start from the same empty home and without a session bus.
+  [[ -n $xvfb_pid ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  # Every program starts from the same empty home and without a session bus.
   export HOME=$work/home GSETTINGS_BACKEND=memory
   mkdir -p "$HOME" "$work/run"
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
