@@ -2,12 +2,14 @@
 // of the test's own, its exit status, its one line of complaint, and what it
 // leaves in the folder. Reference pictures come from the editor's own Save,
 // run on the headless backend.
+#include "child_process.h"
 #include "file_test_support.h"
 #include "headless.h"
 #include "picture/palettes.h"
 #include "picture/picture.h"
 #include "png_files.h"
-#include "child_process.h"
+#include "program_run.h"
+#include "test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +25,6 @@ namespace {
 
 constexpr UINT kSave = 40011;
 
-// A picture: its palette (as many entries as it has) and its 256 cells.
-struct Picture {
-    std::vector<COLORREF> palette;
-    std::vector<unsigned char> cells;
-};
-
-std::string FileOf(const Picture& picture)
-{
-    return PictureFileBytes(picture.palette.data(), int(picture.palette.size()), picture.cells.data());
-}
-
 // The bytes the editor's File > Save writes for the picture: the real
 // WinMain, the picture put into its state, the Save command.
 std::string EditorSave(const Picture& picture)
@@ -41,7 +32,7 @@ std::string EditorSave(const Picture& picture)
     TempFolder folder;
     CurrentDirectoryScope inFolder(folder.path());
     std::string saved;
-    HeadlessSetScript({
+    RunProgram({
         HeadlessCall([&] {
             g_paletteCount = int(picture.palette.size());
             std::copy(picture.palette.begin(), picture.palette.end(), g_palette);
@@ -51,8 +42,6 @@ std::string EditorSave(const Picture& picture)
         HeadlessCall([&] { saved = ReadBytes(folder / "test.s"); }),
         HeadlessCloseBox(),
     });
-    static char commandLine[] = "";
-    WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, commandLine, SW_SHOWNORMAL);
     return saved;
 }
 
@@ -61,22 +50,6 @@ ChildResult Convert(const std::vector<std::string>& arguments)
     std::vector<std::string> argv = {PIXMORA_CONVERT};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return RunChild(argv, EnvironmentWith({}), "", 60000);
-}
-
-std::vector<COLORREF> CountingPalette(int count)
-{
-    std::vector<COLORREF> palette;
-    for (int i = 0; i < count; ++i)
-        palette.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
-    return palette;
-}
-
-std::vector<unsigned char> CellsModulo(int count)
-{
-    std::vector<unsigned char> cells(256);
-    for (int i = 0; i < 256; ++i)
-        cells[i] = static_cast<unsigned char>(count ? i % count : i);
-    return cells;
 }
 
 Picture StartUpPicture()
@@ -105,16 +78,6 @@ Picture AsPngKeepsIt(const Picture& picture)
     return kept;
 }
 
-struct PictureCase {
-    const char* name;
-    Picture (*make)();
-};
-
-void PrintTo(const PictureCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 const PictureCase kPictures[] = {
     {"StartUp", StartUpPicture},
     {"AllEntries", [] { return Picture{CountingPalette(256), CellsModulo(256)}; }},
@@ -132,7 +95,7 @@ TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
 {
     const Picture picture = GetParam().make();
     const Picture expected = AsPngKeepsIt(picture);
-    WriteBytes(m_folder / "in.s", FileOf(picture));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(picture)));
 
     const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
     EXPECT_EQ("", run.errors);
@@ -154,7 +117,7 @@ TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
 TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
 {
     const Picture expected = AsPngKeepsIt(GetParam().make());
-    WriteBytes(m_folder / "in.s", FileOf(GetParam().make()));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(GetParam().make())));
 
     const ChildResult run = Convert({"--scale", "3", m_folder / "in.s", m_folder / "big.PNG"});
     ASSERT_EQ(Exited(0), run.status) << run.errors;
@@ -172,7 +135,7 @@ TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
 TEST_P(ConvertPictures, PngComesBackAsTheEditorsSave)
 {
     const Picture picture = GetParam().make();
-    WriteBytes(m_folder / "in.s", FileOf(picture));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(picture)));
     ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "out.png"}).status);
 
     const ChildResult run = Convert({m_folder / "out.png", m_folder / "back.S"});
@@ -191,7 +154,7 @@ TEST(RoundTrip, PictureToPngAndBackGivesTheSameBytesForEveryPaletteSize)
     TempFolder folder;
     for (int count = 1; count <= 256; ++count) {
         const std::string original = FileOf(Picture{CountingPalette(count), CellsModulo(count)});
-        WriteBytes(folder / "in.s", original);
+        EXPECT_TRUE(WriteBytes(folder / "in.s", original));
         ASSERT_EQ(Exited(0), Convert({folder / "in.s", folder / "mid.png"}).status) << count << " entries";
         ASSERT_EQ(Exited(0), Convert({folder / "mid.png", folder / "out.s"}).status) << count << " entries";
         ASSERT_EQ(original, ReadBytes(folder / "out.s")) << count << " entries";
@@ -314,7 +277,8 @@ std::string ColourSpaceChunks()
 TEST(ConvertPng, IgnoresColourSpaceChunks)
 {
     TempFolder folder;
-    WriteBytes(folder / "in.png", WithChunksAfterHeader(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), ColourSpaceChunks()));
+    EXPECT_TRUE(WriteBytes(folder / "in.png",
+                           WithChunksAfterHeader(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), ColourSpaceChunks())));
     const ChildResult run = Convert({folder / "in.png", folder / "out.s"});
     EXPECT_EQ("", run.errors);
     ASSERT_EQ(Exited(0), run.status);
@@ -326,7 +290,7 @@ TEST_P(ConvertPngs, GiveTheEditorsSaveOfThePicture)
     TempFolder folder;
     const std::string png = MakePng(GetParam().make());
     ASSERT_FALSE(png.empty());
-    WriteBytes(folder / "in.png", png);
+    EXPECT_TRUE(WriteBytes(folder / "in.png", png));
 
     const ChildResult run = Convert({folder / "in.png", folder / "out.s"});
     EXPECT_EQ("", run.errors);
@@ -421,8 +385,9 @@ TEST_P(ConvertRefuses, WithOneLineAndNoFileLeft)
     TempFolder folder;
     const Refusal& c = GetParam();
     const std::string input = folder / (c.inputName ? c.inputName : "absent.s");
-    if (c.inputName)
-        WriteBytes(input, c.input);
+    if (c.inputName) {
+        EXPECT_TRUE(WriteBytes(input, c.input));
+    }
     const std::string output = folder / c.outputName;
     const std::vector<std::string> before = FolderEntries(folder.path());
 
@@ -447,14 +412,14 @@ mode_t ModeOf(const std::string& path)
 
 class ConvertOutput : public ::testing::Test {
 protected:
-    void SetUp() override { WriteBytes(m_folder / "in.s", kGood); }
+    void SetUp() override { EXPECT_TRUE(WriteBytes(m_folder / "in.s", kGood)); }
 
     TempFolder m_folder;
 };
 
 TEST_F(ConvertOutput, ReplacesAnOldFileAndKeepsItsPermissions)
 {
-    WriteBytes(m_folder / "out.s", std::string(5000, 'x'));
+    EXPECT_TRUE(WriteBytes(m_folder / "out.s", std::string(5000, 'x')));
     chmod((m_folder / "out.s").c_str(), 0640);
     ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "out.s"}).status);
     EXPECT_EQ(kGood, ReadBytes(m_folder / "out.s"));
@@ -473,7 +438,7 @@ TEST_F(ConvertOutput, NewFileHasTheUsualPermissions)
 
 TEST_F(ConvertOutput, ReplacesWhatALinkPointsToAndKeepsTheLink)
 {
-    WriteBytes(m_folder / "real.s", "old");
+    EXPECT_TRUE(WriteBytes(m_folder / "real.s", "old"));
     ASSERT_EQ(0, symlink("real.s", (m_folder / "link.s").c_str()));
     ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "link.s"}).status);
     struct stat info;
@@ -506,7 +471,7 @@ class ConvertKeepsTheOldOutput : public ConvertOutput, public ::testing::WithPar
 TEST_P(ConvertKeepsTheOldOutput, WhenTheConversionFails)
 {
     const std::string old = "the last good picture";
-    WriteBytes(m_folder / "out.s", old);
+    EXPECT_TRUE(WriteBytes(m_folder / "out.s", old));
     GetParam().prepare(m_folder);
     const std::vector<std::string> before = FolderEntries(m_folder.path());
 
@@ -540,7 +505,8 @@ TEST_P(ConvertKeepsTheOldOutput, WhenTheConversionFails)
 INSTANTIATE_TEST_SUITE_P(
     Causes, ConvertKeepsTheOldOutput,
     ::testing::Values(
-        OutputFailure{"DamagedInput", [](const TempFolder& f) { WriteBytes(f / "in.s", Truncated(kGood, 100)); },
+        OutputFailure{"DamagedInput",
+                      [](const TempFolder& f) { EXPECT_TRUE(WriteBytes(f / "in.s", Truncated(kGood, 100))); },
                       "damaged"},
         OutputFailure{"ReadOnlyOutput", [](const TempFolder& f) { chmod((f / "out.s").c_str(), 0444); },
                       "cannot write: Permission denied"},
@@ -552,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write: Is a directory"},
         OutputFailure{"DiskFullHalfWay",
                       [](const TempFolder& f) {
-                          WriteBytes(f / "in.s", FileOf(Picture{CountingPalette(256), CellsModulo(256)}));
+                          EXPECT_TRUE(WriteBytes(f / "in.s", FileOf(Picture{CountingPalette(256), CellsModulo(256)})));
                       },
                       "cannot write: File too large"}),
     [](const ::testing::TestParamInfo<OutputFailure>& info) { return info.param.name; });
@@ -572,7 +538,7 @@ class ConvertCommandLine : public ::testing::TestWithParam<std::vector<std::stri
 TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
 {
     TempFolder folder;
-    WriteBytes(folder / "in.s", kGood);
+    EXPECT_TRUE(WriteBytes(folder / "in.s", kGood));
     std::vector<std::string> arguments = GetParam();
     for (std::string& a : arguments) {
         if (a == "IN" || a == "OUT")
@@ -594,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConvertScale, IsForPngOutputOnly)
 {
     TempFolder folder;
-    WriteBytes(folder / "in.s", kGood);
+    EXPECT_TRUE(WriteBytes(folder / "in.s", kGood));
     const ChildResult run = Convert({"--scale", "2", folder / "in.s", folder / "out.s"});
     EXPECT_EQ(Exited(2), run.status);
     EXPECT_NE(std::string::npos, run.errors.find("--scale is for PNG output only")) << run.errors;

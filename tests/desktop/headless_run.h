@@ -4,7 +4,7 @@
 #define PIXMORA_TEST_HEADLESS_RUN_H
 
 #include "headless.h"
-#include "image_check.h"
+#include "program_run.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +17,5 @@ HeadlessStep Snapshot(std::vector<TestImage>* views);
 // A step that sets the headless clock, for presses that must count as a
 // double click or must not.
 HeadlessStep At(DWORD ticks);
-
-// The client point at the middle of cell (column, row).
-int CellX(int column);
-int CellY(int row);
 
 #endif

@@ -19,7 +19,7 @@ class ChunkFile {
 public:
     explicit ChunkFile(const std::string& bytes)
     {
-        WriteBytes(m_folder / "chunk", bytes);
+        EXPECT_TRUE(WriteBytes(m_folder / "chunk", bytes));
         m_handle = CreateFileA((m_folder / "chunk").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_ARCHIVE, nullptr);
         EXPECT_NE(INVALID_HANDLE_VALUE, m_handle);
@@ -28,7 +28,7 @@ public:
     HANDLE handle() const { return m_handle; }
 
 private:
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
     HANDLE m_handle;
 };
 
@@ -97,7 +97,7 @@ public:
     HANDLE handle() const { return m_handle; }
 
 private:
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::thread m_writer;
 };
@@ -261,7 +261,7 @@ TEST(ReadChunk, TakesTheLongestAllowedLength)
 
 TEST(WriteChunk, WritesLengthTypeDataAndCrc)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "out";
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -277,9 +277,9 @@ TEST(WriteChunk, WritesLengthTypeDataAndCrc)
 
 TEST(WriteChunk, ReportsAWriteThatFails)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "in";
-    WriteBytes(path, "");
+    EXPECT_TRUE(WriteBytes(path, ""));
     HANDLE readOnly = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, readOnly);
     ChunkRecord record = {0, PictureChunkType("IEND"), nullptr, 0xAE426082u};
@@ -295,7 +295,7 @@ TEST(ReadThenWrite, RoundTripsAChunk)
     ChunkRecord record;
     ASSERT_EQ(1, ReadChunk(in.handle(), &record));
 
-    TempFolder folder;
+    PublicTempFolder folder;
     HANDLE out = CreateFileA((folder / "copy").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_ARCHIVE, nullptr);
     EXPECT_EQ(1, WriteChunk(out, &record));

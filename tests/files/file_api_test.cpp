@@ -46,10 +46,11 @@ class CreateFileDisposition : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(CreateFileDisposition, FollowsTheApi)
 {
     const OpenCase& c = GetParam();
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    if (c.before == Before::Holds)
-        WriteBytes(path, "old");
+    if (c.before == Before::Holds) {
+        EXPECT_TRUE(WriteBytes(path, "old"));
+    }
     SetLastError(12345);
     HANDLE file = Open(path, c.access, 0, c.disposition);
     EXPECT_EQ(c.opens, file != INVALID_HANDLE_VALUE);
@@ -82,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CreateFile, MissingFolderIsAPathNotFound)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     EXPECT_EQ(INVALID_HANDLE_VALUE, Open(folder / "none/file", GENERIC_READ, 0, OPEN_EXISTING));
     EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
 }
 
 TEST(CreateFile, RefusesAFolder)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     EXPECT_EQ(INVALID_HANDLE_VALUE, Open(folder.path(), GENERIC_READ, 0, OPEN_EXISTING));
     EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError());
     EXPECT_EQ(INVALID_HANDLE_VALUE, Open(folder.path(), GENERIC_WRITE, 0, CREATE_ALWAYS));
@@ -98,9 +99,9 @@ TEST(CreateFile, RefusesAFolder)
 
 TEST(CreateFile, ShareModeZeroKeepsOthersOutUntilClosed)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "content");
+    EXPECT_TRUE(WriteBytes(path, "content"));
     HANDLE first = Open(path, GENERIC_READ, 0, OPEN_EXISTING);
     ASSERT_NE(INVALID_HANDLE_VALUE, first);
 
@@ -119,9 +120,9 @@ TEST(CreateFile, ShareModeZeroKeepsOthersOutUntilClosed)
 
 TEST(CreateFile, SharedOpenersCoexistButKeepAnExclusiveOneOut)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "x");
+    EXPECT_TRUE(WriteBytes(path, "x"));
     HANDLE a = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     HANDLE b = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     EXPECT_NE(INVALID_HANDLE_VALUE, a);
@@ -134,9 +135,9 @@ TEST(CreateFile, SharedOpenersCoexistButKeepAnExclusiveOneOut)
 
 TEST(CreateFile, ShareModeZeroHoldsAcrossProcesses)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "x");
+    EXPECT_TRUE(WriteBytes(path, "x"));
     {
         FileHeldElsewhere holder(path);
         ASSERT_TRUE(holder.holding());
@@ -168,7 +169,7 @@ static std::vector<unsigned long> DescriptorFlagsFor(const std::string& path)
 
 TEST(CreateFile, HandlesAreNotInheritedAndCloseTheirDescriptor)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
     HANDLE file = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -181,11 +182,11 @@ TEST(CreateFile, HandlesAreNotInheritedAndCloseTheirDescriptor)
 
 TEST(ReadOnlyAttribute, IsHonouredWhoeverRuns)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
     const std::string other = folder / "other";
-    WriteBytes(path, "keep");
-    WriteBytes(other, "new");
+    EXPECT_TRUE(WriteBytes(path, "keep"));
+    EXPECT_TRUE(WriteBytes(other, "new"));
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE), GetFileAttributesA(path.c_str()));
     struct stat info;
@@ -213,7 +214,7 @@ TEST(ReadOnlyAttribute, IsHonouredWhoeverRuns)
 
 TEST(FileAttributes, TellFoldersAndMissingFiles)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_DIRECTORY), GetFileAttributesA(folder.path().c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder / "none").c_str()));
     EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), GetLastError());
@@ -221,8 +222,8 @@ TEST(FileAttributes, TellFoldersAndMissingFiles)
 
 TEST(FileAttributes, TellASymbolicLinkAsAReparsePointEvenWhenItLeadsNowhere)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "x");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "x"));
     ASSERT_TRUE(SetFileAttributesA((folder / "file").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_EQ(0, symlink("file", (folder / "to file").c_str()));
     ASSERT_EQ(0, symlink(".", (folder / "to folder").c_str()));
@@ -241,7 +242,7 @@ TEST(FileAttributes, TellASymbolicLinkAsAReparsePointEvenWhenItLeadsNowhere)
 TEST(CreateFile, MakesTheTargetOfALinkThatLeadsNowhere)
 {
     for (DWORD disposition : {DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)}) {
-        TempFolder folder;
+        PublicTempFolder folder;
         ASSERT_EQ(0, mkdir((folder / "sub").c_str(), 0755));
         ASSERT_EQ(0, symlink("sub/target", (folder / "link").c_str()));
         SetLastError(12345);
@@ -260,9 +261,9 @@ TEST(CreateFile, MakesTheTargetOfALinkThatLeadsNowhere)
 
 TEST(ReadFile, ReportsTheBytesMoved)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "abcdef");
+    EXPECT_TRUE(WriteBytes(path, "abcdef"));
     HANDLE file = Open(path, GENERIC_READ, 0, OPEN_EXISTING);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     char buffer[8] = {};
@@ -286,7 +287,7 @@ TEST(ReadFile, ReportsTheBytesMoved)
 
 TEST(WriteFile, WritesAndFlushes)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
     HANDLE file = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -307,7 +308,7 @@ TEST(WriteFile, WritesAndFlushes)
 
 TEST(Handles, StaleAndMadeUpOnesAreRefused)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     HANDLE file = Open(folder / "file", GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ASSERT_TRUE(CloseHandle(file));
@@ -330,11 +331,11 @@ TEST(Handles, StaleAndMadeUpOnesAreRefused)
 
 TEST(MoveFileEx, ReplacesOnlyWhenAskedAndNeverAFolder)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string from = folder / "from";
     const std::string to = folder / "to";
-    WriteBytes(from, "new");
-    WriteBytes(to, "old");
+    EXPECT_TRUE(WriteBytes(from, "new"));
+    EXPECT_TRUE(WriteBytes(to, "old"));
     EXPECT_FALSE(MoveFileExA(from.c_str(), to.c_str(), 0));
     EXPECT_EQ(DWORD(ERROR_ALREADY_EXISTS), GetLastError());
     EXPECT_EQ("old", ReadBytes(to));
@@ -355,11 +356,11 @@ TEST(MoveFileEx, ReplacesOnlyWhenAskedAndNeverAFolder)
 
 TEST(MoveFileEx, RefusesATargetHeldWithoutSharing)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string from = folder / "from";
     const std::string to = folder / "to";
-    WriteBytes(from, "new");
-    WriteBytes(to, "old");
+    EXPECT_TRUE(WriteBytes(from, "new"));
+    EXPECT_TRUE(WriteBytes(to, "old"));
     HANDLE held = Open(to, GENERIC_READ, 0, OPEN_EXISTING);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_FALSE(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING));
@@ -373,9 +374,9 @@ TEST(MoveFileEx, RefusesATargetHeldWithoutSharing)
 
 TEST(DeleteFile, RemovesFilesOnly)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "x");
+    EXPECT_TRUE(WriteBytes(path, "x"));
     EXPECT_TRUE(DeleteFileA(path.c_str()));
     EXPECT_FALSE(PathExists(path));
     EXPECT_FALSE(DeleteFileA(path.c_str()));
@@ -387,7 +388,7 @@ TEST(DeleteFile, RemovesFilesOnly)
 
 TEST(GetTempFileName, MakesAFreshEmptyFileEachTime)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     char first[MAX_PATH];
     char second[MAX_PATH];
     const UINT a = GetTempFileNameA(folder.path().c_str(), "pxmora", 0, first);
@@ -411,7 +412,7 @@ TEST(GetTempFileName, MakesAFreshEmptyFileEachTime)
 
 TEST(GetTempFileName, WithANumberOnlyFormsTheName)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     char name[MAX_PATH];
     EXPECT_EQ(0x1A2Bu, GetTempFileNameA(".", "ab", 0x1A2B, name));
     EXPECT_EQ(std::string(".\\ab1A2B.TMP"), name);
@@ -422,7 +423,7 @@ TEST(GetTempFileName, WithANumberOnlyFormsTheName)
 // needs a separator before the file's name.
 TEST(GetTempFileName, MakesTheFileInAFolderEndingInATrailByteLikeABackslash)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     ASSERT_EQ(0, mkdir((folder / "ソ").c_str(), 0755));
     char name[MAX_PATH];
     ASSERT_NE(0u, GetTempFileNameA(Cp932(folder / "ソ").c_str(), "pxm", 0, name));
@@ -435,7 +436,7 @@ TEST(GetTempFileName, MakesTheFileInAFolderEndingInATrailByteLikeABackslash)
 
 TEST(GetTempFileName, FailsInAMissingFolder)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     char name[MAX_PATH];
     EXPECT_EQ(0u, GetTempFileNameA((folder / "none").c_str(), "pxm", 0, name));
     EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
@@ -443,7 +444,7 @@ TEST(GetTempFileName, FailsInAMissingFolder)
 
 TEST(Paths, AreCodePage932AtTheApi)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     // "ソ" is 83 5C in code page 932: its second byte is a '\', which must
     // not be taken for a separator.
     const std::string ansi = Cp932(folder.path() + "/ソート済み絵.s");
@@ -456,9 +457,9 @@ TEST(Paths, AreCodePage932AtTheApi)
 
 TEST(Paths, BackslashSeparatesFolders)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     ASSERT_EQ(0, mkdir((folder / "sub").c_str(), 0755));
-    WriteBytes(folder / "sub/file", "x");
+    EXPECT_TRUE(WriteBytes(folder / "sub/file", "x"));
     const std::string windowsStyle = folder.path() + "\\sub\\file";
     HANDLE file = Open(windowsStyle, GENERIC_READ, 0, OPEN_EXISTING);
     EXPECT_NE(INVALID_HANDLE_VALUE, file);
@@ -480,7 +481,7 @@ TEST(Paths, BadOnesFailWithoutHarm)
 
 TEST(CurrentDirectory, RoundTripsInCodePage932)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string sub = folder / "絵";
     ASSERT_EQ(0, mkdir(sub.c_str(), 0755));
     char previous[4096];

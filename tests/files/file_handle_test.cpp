@@ -29,7 +29,7 @@ class OpenFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(m_path, "0123456789");
+        EXPECT_TRUE(WriteBytes(m_path, "0123456789"));
         m_file = Open(m_path, GENERIC_READ | GENERIC_WRITE);
         ASSERT_NE(INVALID_HANDLE_VALUE, m_file);
     }
@@ -48,7 +48,7 @@ protected:
         return bytes;
     }
 
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
     const std::string m_path = m_folder / "file";
     HANDLE m_file = INVALID_HANDLE_VALUE;
 };
@@ -132,8 +132,8 @@ TEST_F(OpenFileTest, SetEndOfFileCutsOrExtendsAtThePointer)
 
 TEST(SetEndOfFile, NeedsWriteAccess)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "content");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "content"));
     HANDLE file = Open(folder / "file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ASSERT_EQ(3u, SetFilePointer(file, 3, nullptr, FILE_BEGIN));
@@ -167,9 +167,9 @@ static uint64_t Ticks(const FILETIME& time)
 
 TEST(GetFileInformationByHandle, TellsSizeLinksIdentityAndTimes)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    WriteBytes(path, "seven b");
+    EXPECT_TRUE(WriteBytes(path, "seven b"));
     ASSERT_EQ(0, link(path.c_str(), (folder / "second name").c_str()));
     // 2001-09-09 01:46:40 UTC, 10^9 seconds after 1970.
     const timespec times[2] = {{1000000000, 0}, {1000000000, 500}};
@@ -191,7 +191,7 @@ TEST(GetFileInformationByHandle, TellsSizeLinksIdentityAndTimes)
 
     // Another name of the same file gives the same volume and index; another
     // file in the same folder the same volume and another index.
-    WriteBytes(folder / "other", "x");
+    EXPECT_TRUE(WriteBytes(folder / "other", "x"));
     HANDLE second = Open(folder / "second name", GENERIC_READ);
     HANDLE other = Open(folder / "other", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, second);
@@ -213,8 +213,8 @@ TEST(GetFileInformationByHandle, TellsSizeLinksIdentityAndTimes)
 
 TEST(GetFileInformationByHandle, WorksOnAHandleWithNoAccess)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "abc");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "abc"));
     HANDLE file = Open(folder / "file", 0);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     BY_HANDLE_FILE_INFORMATION info;
@@ -233,9 +233,9 @@ static std::string RealPath(const std::string& path)
 
 TEST(GetFinalPathNameByHandle, FollowsEveryLinkToTheFile)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     ASSERT_EQ(0, mkdir((folder / "sub").c_str(), 0755));
-    WriteBytes(folder / "sub/絵.s", "x");
+    EXPECT_TRUE(WriteBytes(folder / "sub/絵.s", "x"));
     ASSERT_EQ(0, symlink("sub/絵.s", (folder / "hop").c_str()));
     ASSERT_EQ(0, symlink("hop", (folder / "link").c_str()));
     const std::string expected = Cp932(RealPath(folder / "sub/絵.s"));
@@ -254,8 +254,8 @@ TEST(GetFinalPathNameByHandle, FollowsEveryLinkToTheFile)
 
 TEST(GetFinalPathNameByHandle, AsksForRoomForTheNullWhenTheBufferIsShort)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "x");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "x"));
     const std::string expected = RealPath(folder / "file");
     HANDLE file = Open(folder / "file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -270,8 +270,8 @@ TEST(GetFinalPathNameByHandle, AsksForRoomForTheNullWhenTheBufferIsShort)
 
 TEST(GetFinalPathNameByHandle, HasNoVolumeNamesOfTheSystemsOwnAndRefusesUnknownFlags)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "x");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "x"));
     HANDLE file = Open(folder / "file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     char path[MAX_PATH];
@@ -286,8 +286,8 @@ TEST(GetFinalPathNameByHandle, HasNoVolumeNamesOfTheSystemsOwnAndRefusesUnknownF
 
 TEST(GetFinalPathNameByHandle, FailsForAFileThatLostItsName)
 {
-    TempFolder folder;
-    WriteBytes(folder / "file", "x");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "file", "x"));
     HANDLE file = Open(folder / "file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ASSERT_EQ(0, unlink((folder / "file").c_str()));
@@ -301,10 +301,10 @@ TEST(GetFinalPathNameByHandle, FailsForAFileThatLostItsName)
 // it opened by a relative name, but no A-function can spell its full path.
 TEST(GetFinalPathNameByHandle, FailsForAPathCodePage932CannotSpell)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string sub = folder / "caf\xC3\xA9";
     ASSERT_EQ(0, mkdir(sub.c_str(), 0755));
-    WriteBytes(sub + "/file", "x");
+    EXPECT_TRUE(WriteBytes(sub + "/file", "x"));
     CurrentDirectoryScope inSub(sub);
     HANDLE file = Open("file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -318,7 +318,7 @@ TEST(GetFinalPathNameByHandle, FailsForAPathCodePage932CannotSpell)
 // call gave, and its exit tells that no signal ended it.
 TEST(WriteFile, PastTheFileSizeLimitFailsAsADiskFullInsteadOfEndingTheProcess)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
     const ChildOutcome outcome = RunInChild([&] {
         const rlimit limit = {100, 100};
@@ -332,9 +332,10 @@ TEST(WriteFile, PastTheFileSizeLimitFailsAsADiskFullInsteadOfEndingTheProcess)
         const BOOL extended = SetEndOfFile(file);
         const DWORD extendError = GetLastError();
         CloseHandle(file);
-        WriteBytes(folder / "report", "wrote " + std::to_string(wrote) + " put " + std::to_string(put) + " error "
-                       + std::to_string(writeError) + "; moved " + std::to_string(moved) + " extended "
-                       + std::to_string(extended) + " error " + std::to_string(extendError));
+        EXPECT_TRUE(WriteBytes(folder / "report", "wrote " + std::to_string(wrote) + " put " + std::to_string(put)
+                                                      + " error " + std::to_string(writeError) + "; moved "
+                                                      + std::to_string(moved) + " extended " + std::to_string(extended)
+                                                      + " error " + std::to_string(extendError)));
     });
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(0, outcome.exitCode);

@@ -6,51 +6,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
-static void RemoveTree(const std::string& path)
+PublicTempFolder::PublicTempFolder() : TempFolder("files")
 {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return;
-    if (S_ISDIR(info.st_mode)) {
-        chmod(path.c_str(), 0700);
-        for (const std::string& name : FolderEntries(path))
-            RemoveTree(path + "/" + name);
-        rmdir(path.c_str());
-        return;
-    }
-    unlink(path.c_str());
-}
-
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/pixmora-files-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        return;
-    }
-    m_path = pattern;
-    chmod(m_path.c_str(), 0777);
-}
-
-TempFolder::~TempFolder()
-{
-    if (!m_path.empty())
-        RemoveTree(m_path);
+    chmod(path().c_str(), 0777);
 }
 
 CurrentDirectoryScope::CurrentDirectoryScope(const std::string& folder)
@@ -66,44 +35,6 @@ CurrentDirectoryScope::~CurrentDirectoryScope()
 {
     if (!m_previous.empty() && chdir(m_previous.c_str()) != 0)
         ADD_FAILURE() << "chdir back to " << m_previous;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out)
-        ADD_FAILURE() << "cannot write " << path;
-}
-
-bool PathExists(const std::string& path)
-{
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool EntryState::operator==(const EntryState& other) const

@@ -1,9 +1,12 @@
-// Test helpers for the file family and the picture files: temporary folders,
-// reference files built with zlib's CRC, snapshots of the picture state, and
-// running a step in a child process that may drop its privileges or limit
-// its file size.
+// Test helpers for the file family and the picture files: a temporary folder
+// every user may enter, reference files built with zlib's CRC, snapshots of
+// the picture state, and running a step in a child process that may drop its
+// privileges or limit its file size.
 #ifndef PIXMORA_FILE_TEST_SUPPORT_H
 #define PIXMORA_FILE_TEST_SUPPORT_H
+
+#include "file_bytes.h"
+#include "temp_folder.h"
 
 #include <windows.h>
 
@@ -14,20 +17,11 @@
 #include <string>
 #include <vector>
 
-// A fresh folder made with mkdtemp, open to every user so that a child that
-// has dropped its privileges can enter it; removed with all it holds.
-class TempFolder {
+// A temporary folder open to every user, so that a child that has dropped
+// its privileges can enter it and write in it.
+class PublicTempFolder : public TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    PublicTempFolder();
 };
 
 // Makes `folder` the current directory for the scope, and goes back after.
@@ -39,12 +33,6 @@ public:
 private:
     std::string m_previous;
 };
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool PathExists(const std::string& path);
-// The names in a folder, sorted, without "." and "..".
-std::vector<std::string> FolderEntries(const std::string& folder);
 
 // One entry below a folder as a test compares it before and after an
 // operation: what it is, its bytes or link text, and its identity.

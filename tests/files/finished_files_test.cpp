@@ -46,7 +46,7 @@ void Write(HANDLE file, const char* text)
 
 TEST(FinishedFiles, SaveFinishesTheTargetOnceAndNeverItsTemporaryFile)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     CurrentDirectoryScope inFolder(folder.path());
     ApplyPalettePreset(2);
     const FinishedSince since;
@@ -57,7 +57,7 @@ TEST(FinishedFiles, SaveFinishesTheTargetOnceAndNeverItsTemporaryFile)
 
 TEST(FinishedFiles, SavingOverAFileFinishesItOnceWhetherReplacedOrRewritten)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     CurrentDirectoryScope inFolder(folder.path());
     ApplyPalettePreset(2);
     SavePicture(nullptr, "test.s");
@@ -90,10 +90,11 @@ class FinishedByClose : public ::testing::TestWithParam<HandleCase> {};
 TEST_P(FinishedByClose, OnlyWhenTheHandleChangedTheFile)
 {
     const HandleCase& c = GetParam();
-    TempFolder folder;
+    PublicTempFolder folder;
     const std::string path = folder / "file";
-    if (c.existsBefore)
-        WriteBytes(path, "old");
+    if (c.existsBefore) {
+        EXPECT_TRUE(WriteBytes(path, "old"));
+    }
     const FinishedSince since;
     HANDLE file = Open(path, c.access, c.disposition);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FinishedFiles, TemporaryFileIsScratchUntilMoved)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     char temporary[MAX_PATH];
     ASSERT_NE(0u, GetTempFileNameA(folder.path().c_str(), "pxm", 0, temporary));
     const FinishedSince since;
@@ -136,7 +137,7 @@ TEST(FinishedFiles, TemporaryFileIsScratchUntilMoved)
 
 TEST(FinishedFiles, NameOfADeletedTemporaryFileIsOrdinaryAgain)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     char temporary[MAX_PATH];
     ASSERT_NE(0u, GetTempFileNameA(folder.path().c_str(), "pxm", 0, temporary));
     ASSERT_TRUE(DeleteFileA(temporary));
@@ -152,9 +153,9 @@ TEST(FinishedFiles, NameOfADeletedTemporaryFileIsOrdinaryAgain)
 
 TEST(FinishedFiles, FailedMoveFinishesNothing)
 {
-    TempFolder folder;
-    WriteBytes(folder / "a", "a");
-    WriteBytes(folder / "b", "b");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "a", "a"));
+    EXPECT_TRUE(WriteBytes(folder / "b", "b"));
     const FinishedSince since;
     EXPECT_FALSE(MoveFileExA((folder / "a").c_str(), (folder / "b").c_str(), 0));
     EXPECT_TRUE(since.Files().empty());
@@ -162,7 +163,7 @@ TEST(FinishedFiles, FailedMoveFinishesNothing)
 
 TEST(FinishedFiles, ReplaceFinishesTheReplacedNameAndNeverTheTemporaryFile)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     CurrentDirectoryScope inFolder(folder.path());
     HANDLE old = Open("old", GENERIC_WRITE, CREATE_NEW);
     ASSERT_NE(INVALID_HANDLE_VALUE, old);
@@ -181,7 +182,7 @@ TEST(FinishedFiles, ReplaceFinishesTheReplacedNameAndNeverTheTemporaryFile)
 
 TEST(FinishedFiles, CuttingAFileFinishesItOnClose)
 {
-    TempFolder folder;
+    PublicTempFolder folder;
     CurrentDirectoryScope inFolder(folder.path());
     HANDLE file = Open("file", GENERIC_WRITE, CREATE_NEW);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);

@@ -4,19 +4,12 @@
 #include "picture_file_cases.h"
 #include "headless.h"
 #include "picture/picture.h"
+#include "test_pictures.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
-static std::vector<COLORREF> CountingPalette(int count)
-{
-    std::vector<COLORREF> palette;
-    for (int i = 0; i < count; ++i)
-        palette.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
-    return palette;
-}
 
 static std::vector<unsigned char> CountingCells()
 {
@@ -44,11 +37,11 @@ protected:
     std::string Write(const std::string& bytes)
     {
         const std::string path = m_folder / "picture.s";
-        WriteBytes(path, bytes);
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
 
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
 };
 
 class LoadRoundTrip : public LoadPictureTest, public ::testing::WithParamInterface<int> {};
@@ -189,7 +182,7 @@ TEST_F(LoadPictureTest, EveryTruncationIsDamage)
     const PictureSnapshot before = TakeSnapshot();
     const std::string path = m_folder / "cut.s";
     for (size_t size = 0; size < whole.size(); ++size) {
-        WriteBytes(path, whole.substr(0, size));
+        EXPECT_TRUE(WriteBytes(path, whole.substr(0, size)));
         const size_t shown = HeadlessBoxes().size();
         LoadPicture(nullptr, path.c_str());
         ExpectRejected(path, before, "cut to " + std::to_string(size) + " bytes", shown);
@@ -210,7 +203,7 @@ TEST_F(LoadPictureTest, EveryBitFlipIsDamage)
         for (int bit = 0; bit < 8; ++bit) {
             std::string flipped = whole;
             flipped[byte] = char(flipped[byte] ^ (1 << bit));
-            WriteBytes(path, flipped);
+            EXPECT_TRUE(WriteBytes(path, flipped));
             const size_t shown = HeadlessBoxes().size();
             LoadPicture(nullptr, path.c_str());
             ExpectRejected(path, before, "byte " + std::to_string(byte) + " bit " + std::to_string(bit), shown);

@@ -35,11 +35,11 @@ protected:
         m_dialog.nMaxFile = sizeof m_path;
         m_dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
         // The dialog takes only names that exist.
-        WriteBytes(m_folder / "cat.s", "");
-        WriteBytes(m_folder / "a-long-name.s", "");
+        EXPECT_TRUE(WriteBytes(m_folder / "cat.s", ""));
+        EXPECT_TRUE(WriteBytes(m_folder / "a-long-name.s", ""));
     }
 
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
     CurrentDirectoryScope m_stay{CurrentFolder()};
     char m_path[MAX_PATH] = {};
     OPENFILENAMEA m_dialog = {};
@@ -69,7 +69,7 @@ TEST_F(OpenDialogTest, NoChangeDirKeepsTheCurrentDirectory)
 TEST_F(OpenDialogTest, GivesAFullPathInCodePage932)
 {
     ASSERT_EQ(0, mkdir((m_folder / "ソース").c_str(), 0755));
-    WriteBytes(m_folder / "ソース/絵.s", "");
+    EXPECT_TRUE(WriteBytes(m_folder / "ソース/絵.s", ""));
     CurrentDirectoryScope inFolder(m_folder.path());
     HeadlessAnswerOpenDialog("ソース/絵.s");
     ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
@@ -99,7 +99,7 @@ TEST_F(OpenDialogTest, FillsTheFileTitleWhenAskedTo)
 TEST_F(OpenDialogTest, NameWithoutExtensionPointsAtTheEnd)
 {
     ASSERT_EQ(0, mkdir((m_folder / "a.b").c_str(), 0755));
-    WriteBytes(m_folder / "a.b/plain", "");
+    EXPECT_TRUE(WriteBytes(m_folder / "a.b/plain", ""));
     HeadlessAnswerOpenDialog(m_folder / "a.b/plain");
     ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
     EXPECT_EQ(std::strlen(m_path), m_dialog.nFileExtension);
@@ -277,8 +277,8 @@ class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplyPalettePreset(2); }
 
-    TempFolder m_start;
-    TempFolder m_pictures;
+    PublicTempFolder m_start;
+    PublicTempFolder m_pictures;
     CurrentDirectoryScope m_inStart{m_start.path()};
 };
 
@@ -311,8 +311,8 @@ TEST_F(FileCommandsTest, NameOutsideCodePage932IsReportedAsMissing)
     const std::string chosen = m_pictures / "smile\xF0\x9F\x98\x80.s";
     const COLORREF palette[1] = {RGB(1, 2, 3)};
     std::vector<unsigned char> cells(256, 0);
-    WriteBytes(chosen, PictureFileBytes(palette, 1, cells.data()));
-    WriteBytes(m_pictures / "smile?.s", PictureFileBytes(palette, 1, cells.data()));
+    EXPECT_TRUE(WriteBytes(chosen, PictureFileBytes(palette, 1, cells.data())));
+    EXPECT_TRUE(WriteBytes(m_pictures / "smile?.s", PictureFileBytes(palette, 1, cells.data())));
     SetDistinctPictureState();
     const PictureSnapshot before = TakeSnapshot();
 
@@ -329,7 +329,7 @@ TEST_F(FileCommandsTest, SaveAfterOpenWritesIntoTheOpenedFolder)
     const COLORREF palette[3] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)};
     std::vector<unsigned char> cells(256, 2);
     const std::string picture = PictureFileBytes(palette, 3, cells.data());
-    WriteBytes(m_pictures / "opened.s", picture);
+    EXPECT_TRUE(WriteBytes(m_pictures / "opened.s", picture));
 
     HeadlessAnswerOpenDialog(m_pictures / "opened.s");
     EXPECT_EQ(0, OnFileOpen(nullptr, 0, 0));

@@ -261,8 +261,8 @@ TEST_P(PictureReaderCases, ReadingWhatItWantsStopsWhereItDecides)
 TEST_P(PictureReaderCases, AgreesWithOpeningTheFile)
 {
     const FormatCase& c = GetParam();
-    TempFolder folder;
-    WriteBytes(folder / "picture.s", c.bytes);
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "picture.s", c.bytes));
     SetDistinctPictureState();
     const size_t boxes = HeadlessBoxes().size();
     LoadPicture(nullptr, (folder / "picture.s").c_str());

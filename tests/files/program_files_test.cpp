@@ -4,6 +4,7 @@
 #include "headless.h"
 #include "image_check.h"
 #include "picture/picture.h"
+#include "program_run.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -11,36 +12,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
 constexpr UINT kOpen = 40004;
 constexpr UINT kSave = 40011;
 
-int RunProgram(std::vector<HeadlessStep> script)
-{
-    HeadlessSetScript(std::move(script));
-    static char commandLine[] = "";
-    return WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, commandLine, SW_SHOWNORMAL);
-}
-
-TestImage ClientImage()
-{
-    const HeadlessImage client = HeadlessClientImage(HeadlessMainWindow());
-    TestImage image(client.width, client.height);
-    image.pixels = client.pixels;
-    return image;
-}
-
 // The client pixel in the middle of cell (column, row), as 0x00RRGGBB.
 uint32_t CellPixel(int column, int row)
 {
-    return ClientImage().at(58 + 16 * column, 58 + 16 * row);
-}
-
-uint32_t AsPixel(COLORREF colour)
-{
-    return (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    return ClientImage().at(CellX(column), CellY(row));
 }
 
 std::string CurrentFolder()
@@ -60,9 +42,28 @@ std::string ThreeColourPicture()
 
 class ProgramFilesTest : public ::testing::Test {
 protected:
-    TempFolder m_start;
-    TempFolder m_pictures;
+    PublicTempFolder m_start;
+    PublicTempFolder m_pictures;
     CurrentDirectoryScope m_inStart{m_start.path()};
+
+    // Runs the program through `command` and closes the box it shows. Once
+    // the command is done, `look` runs and the boxes shown by then go to
+    // m_boxes, the main window to m_window.
+    int RunCommand(UINT command, const std::function<void()>& look = [] {})
+    {
+        return RunProgram({
+            HeadlessCommand(command),
+            HeadlessCall([&] {
+                look();
+                m_boxes = HeadlessBoxes();
+                m_window = HeadlessMainWindow();
+            }),
+            HeadlessCloseBox(),
+        });
+    }
+
+    std::vector<HeadlessBox> m_boxes;
+    HWND m_window = nullptr;
 };
 
 }  // namespace
@@ -70,33 +71,23 @@ protected:
 TEST_F(ProgramFilesTest, SaveWritesTheStartUpPictureAndConfirmsInTheWindow)
 {
     std::string written;
-    std::vector<HeadlessBox> boxes;
-    HWND window = nullptr;
-    EXPECT_EQ(0, RunProgram({
-                     HeadlessCommand(kSave),
-                     HeadlessCall([&] {
-                         written = ReadBytes(m_start / "test.s");
-                         boxes = HeadlessBoxes();
-                         window = HeadlessMainWindow();
-                     }),
-                     HeadlessCloseBox(),
-                 }));
+    EXPECT_EQ(0, RunCommand(kSave, [&] { written = ReadBytes(m_start / "test.s"); }));
     const std::vector<unsigned char> cells(256, 0);
     const COLORREF palette[6] = {RGB(0, 0, 0), RGB(255, 211, 130), RGB(234, 30, 26),
                                  RGB(163, 127, 0), RGB(255, 190, 66), RGB(255, 255, 255)};
     EXPECT_EQ(PictureFileBytes(palette, 6, cells.data()), written);
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_NE(nullptr, window);
-    EXPECT_EQ(window, boxes[0].owner);
-    EXPECT_EQ("test.s", boxes[0].text);
-    EXPECT_EQ(Cp932("セーブ完了"), boxes[0].caption);
-    EXPECT_EQ(UINT(MB_OK), boxes[0].style);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_NE(nullptr, m_window);
+    EXPECT_EQ(m_window, m_boxes[0].owner);
+    EXPECT_EQ("test.s", m_boxes[0].text);
+    EXPECT_EQ(Cp932("セーブ完了"), m_boxes[0].caption);
+    EXPECT_EQ(UINT(MB_OK), m_boxes[0].style);
 }
 
 TEST_F(ProgramFilesTest, OpenShowsThePictureAndSaveThenWritesBesideIt)
 {
     const std::string picture = ThreeColourPicture();
-    WriteBytes(m_pictures / "three.s", picture);
+    EXPECT_TRUE(WriteBytes(m_pictures / "three.s", picture));
     HeadlessAnswerOpenDialog(m_pictures / "three.s");
 
     uint32_t cell0 = 0;
@@ -117,8 +108,8 @@ TEST_F(ProgramFilesTest, OpenShowsThePictureAndSaveThenWritesBesideIt)
         HeadlessCloseBox(),
     });
     EXPECT_EQ(0u, boxesAfterOpen);
-    EXPECT_EQ(AsPixel(RGB(250, 40, 120)), cell0);
-    EXPECT_EQ(AsPixel(RGB(10, 200, 30)), cell1);
+    EXPECT_EQ(PixelOf(RGB(250, 40, 120)), cell0);
+    EXPECT_EQ(PixelOf(RGB(10, 200, 30)), cell1);
     EXPECT_EQ(m_pictures.path(), folderAfterOpen);
     EXPECT_EQ(picture, saved);
     EXPECT_FALSE(PathExists(m_start / "test.s"));
@@ -155,7 +146,7 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesThePictureAndTheWindowAsTheyWere)
     // A good palette, then cells whose CRC does not match.
     std::string damaged = ThreeColourPicture();
     damaged[8 + 25 + 24 + 8 + 256] ^= 0x40;
-    WriteBytes(m_pictures / "damaged.s", damaged);
+    EXPECT_TRUE(WriteBytes(m_pictures / "damaged.s", damaged));
     HeadlessAnswerOpenDialog(m_pictures / "damaged.s");
 
     TestImage before;
@@ -192,22 +183,13 @@ TEST_F(ProgramFilesTest, DamagedFileLeavesThePictureAndTheWindowAsTheyWere)
 // for a file that goes in the moment between the dialog and the open.
 TEST_F(ProgramFilesTest, MissingFileIsReportedInTheWindow)
 {
-    WriteBytes(m_pictures / "gone.s", ThreeColourPicture());
+    EXPECT_TRUE(WriteBytes(m_pictures / "gone.s", ThreeColourPicture()));
     HeadlessAnswerOpenDialog(m_pictures / "gone.s", [&] { ASSERT_EQ(0, unlink((m_pictures / "gone.s").c_str())); });
-    std::vector<HeadlessBox> boxes;
-    HWND window = nullptr;
-    RunProgram({
-        HeadlessCommand(kOpen),
-        HeadlessCall([&] {
-            boxes = HeadlessBoxes();
-            window = HeadlessMainWindow();
-        }),
-        HeadlessCloseBox(),
-    });
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(window, boxes[0].owner);
-    EXPECT_EQ(Cp932("ファイルがありません"), boxes[0].text);
-    EXPECT_EQ(m_pictures / "gone.s", boxes[0].caption);
+    RunCommand(kOpen);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(m_window, m_boxes[0].owner);
+    EXPECT_EQ(Cp932("ファイルがありません"), m_boxes[0].text);
+    EXPECT_EQ(m_pictures / "gone.s", m_boxes[0].caption);
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());
     EXPECT_TRUE(HeadlessOpenDialogs()[0].refused.empty());
 }
@@ -216,15 +198,11 @@ TEST_F(ProgramFilesTest, MissingFileIsReportedInTheWindow)
 // shows no box of its own and opens the name given next.
 TEST_F(ProgramFilesTest, NameRefusedInTheDialogIsNeverReportedByTheProgram)
 {
-    WriteBytes(m_pictures / "three.s", ThreeColourPicture());
+    EXPECT_TRUE(WriteBytes(m_pictures / "three.s", ThreeColourPicture()));
     HeadlessAnswerOpenDialog(m_pictures / "thre.s");
     HeadlessAnswerOpenDialog(m_pictures / "three.s");
     int count = 0;
-    EXPECT_EQ(0, RunProgram({
-                     HeadlessCommand(kOpen),
-                     HeadlessCall([&] { count = g_paletteCount; }),
-                     HeadlessCloseBox(),
-                 }));
+    EXPECT_EQ(0, RunCommand(kOpen, [&] { count = g_paletteCount; }));
     EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_EQ(3, count);
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());
@@ -236,7 +214,7 @@ TEST_F(ProgramFilesTest, NameRefusedInTheDialogIsNeverReportedByTheProgram)
 TEST_F(ProgramFilesTest, EmptyPaletteFromAFileKeepsTheRightButtonSafe)
 {
     const std::vector<unsigned char> cells(256, 3);
-    WriteBytes(m_pictures / "empty.s", PictureFileBytes(nullptr, 0, cells.data()));
+    EXPECT_TRUE(WriteBytes(m_pictures / "empty.s", PictureFileBytes(nullptr, 0, cells.data())));
     HeadlessAnswerOpenDialog(m_pictures / "empty.s");
     int count = -1;
     int colour = -1;
@@ -256,23 +234,14 @@ TEST_F(ProgramFilesTest, EmptyPaletteFromAFileKeepsTheRightButtonSafe)
 
 TEST_F(ProgramFilesTest, FailedSaveIsReportedInTheWindowAndKeepsTheOldFile)
 {
-    WriteBytes(m_start / "test.s", "last good");
+    EXPECT_TRUE(WriteBytes(m_start / "test.s", "last good"));
     ASSERT_TRUE(SetFileAttributesA("test.s", FILE_ATTRIBUTE_READONLY));
-    std::vector<HeadlessBox> boxes;
-    HWND window = nullptr;
-    RunProgram({
-        HeadlessCommand(kSave),
-        HeadlessCall([&] {
-            boxes = HeadlessBoxes();
-            window = HeadlessMainWindow();
-        }),
-        HeadlessCloseBox(),
-    });
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(window, boxes[0].owner);
-    EXPECT_EQ(Cp932("セーブできませんでした"), boxes[0].text);
-    EXPECT_EQ("test.s", boxes[0].caption);
-    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), boxes[0].style);
+    RunCommand(kSave);
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ(m_window, m_boxes[0].owner);
+    EXPECT_EQ(Cp932("セーブできませんでした"), m_boxes[0].text);
+    EXPECT_EQ("test.s", m_boxes[0].caption);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), m_boxes[0].style);
     EXPECT_EQ("last good", ReadBytes(m_start / "test.s"));
     EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(m_start.path()));
 }

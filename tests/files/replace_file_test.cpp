@@ -33,12 +33,12 @@ BOOL Replace(const std::string& replaced, const std::string& replacement, DWORD 
 // error means something only after a failure.
 std::string AsOrdinaryUser(const std::function<BOOL()>& call)
 {
-    TempFolder report;
+    PublicTempFolder report;
     const ChildOutcome outcome = RunInChild([&] {
         DropPrivileges();
         const BOOL result = call();
         const DWORD error = GetLastError();
-        WriteBytes(report / "result", std::to_string(result) + " " + std::to_string(error));
+        EXPECT_TRUE(WriteBytes(report / "result", std::to_string(result) + " " + std::to_string(error)));
     });
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ(0, outcome.exitCode);
@@ -56,8 +56,8 @@ class ReplaceFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(m_old, "old bytes");
-        WriteBytes(m_new, "new bytes");
+        EXPECT_TRUE(WriteBytes(m_old, "old bytes"));
+        EXPECT_TRUE(WriteBytes(m_new, "new bytes"));
     }
 
     void ExpectBothAsTheyWere()
@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ("new bytes", ReadBytes(m_new));
     }
 
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
     const std::string m_old = m_folder / "old";
     const std::string m_new = m_folder / "new";
 };
@@ -95,7 +95,7 @@ TEST_F(ReplaceFileTest, GivesTheReplacementTheNameModeOwnerAndGroup)
 TEST_F(ReplaceFileTest, KeepsTheReplacedFileAsTheBackupWhenAskedTo)
 {
     const ino_t replaced = Lstat(m_old).st_ino;
-    WriteBytes(m_folder / "backup", "an older backup");
+    EXPECT_TRUE(WriteBytes(m_folder / "backup", "an older backup"));
     EXPECT_TRUE(ReplaceFileA(m_old.c_str(), m_new.c_str(), (m_folder / "backup").c_str(), 0, nullptr, nullptr));
     EXPECT_EQ("new bytes", ReadBytes(m_old));
     EXPECT_EQ("old bytes", ReadBytes(m_folder / "backup"));
@@ -188,7 +188,7 @@ TEST_F(ReplaceFileTest, GoesOnWhenTheOwnerCannotBeKept)
     ASSERT_EQ(0, chmod(m_old.c_str(), 0646));
     ASSERT_EQ(0, unlink(m_new.c_str()));
     const std::string result = AsOrdinaryUser([&] {
-        WriteBytes(m_new, "new bytes");
+        EXPECT_TRUE(WriteBytes(m_new, "new bytes"));
         return Replace(m_old, m_new);
     });
     EXPECT_EQ("1", result.substr(0, 1));
@@ -203,10 +203,10 @@ TEST_F(ReplaceFileTest, GoesOnWhenTheOwnerCannotBeKept)
 // the backup name.
 TEST(ReplaceFile, LeavesBothNamesWhenTheRenameIsRefused)
 {
-    TempFolder folder;
-    TempFolder locked;
-    WriteBytes(folder / "old", "old bytes");
-    WriteBytes(locked / "new", "new bytes");
+    PublicTempFolder folder;
+    PublicTempFolder locked;
+    EXPECT_TRUE(WriteBytes(folder / "old", "old bytes"));
+    EXPECT_TRUE(WriteBytes(locked / "new", "new bytes"));
     ASSERT_EQ(0, chmod((folder / "old").c_str(), 0666));
     ASSERT_EQ(0, chmod((locked / "new").c_str(), 0666));
     ASSERT_EQ(0, chmod(locked.path().c_str(), 0555));

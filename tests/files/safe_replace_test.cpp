@@ -34,7 +34,7 @@ enum class Writes {
 struct KeepCase {
     const char* name;
     // In the test process; "test.s" holds the old bytes when it starts.
-    std::function<void(const TempFolder&)> prepare;
+    std::function<void(const PublicTempFolder&)> prepare;
     std::function<void()> inChild;  // in the child, before the save
     const char* written;            // the file that takes the bytes
     Writes how;
@@ -87,9 +87,9 @@ class SafeReplaceKeeps : public ::testing::TestWithParam<KeepCase> {};
 TEST_P(SafeReplaceKeeps, WhatTheFileIs)
 {
     const KeepCase& c = GetParam();
-    TempFolder folder;
-    TempFolder report;
-    WriteBytes(folder / "test.s", "the last good picture");
+    PublicTempFolder folder;
+    PublicTempFolder report;
+    EXPECT_TRUE(WriteBytes(folder / "test.s", "the last good picture"));
     c.prepare(folder);
     const std::map<std::string, EntryState> before = FolderTree(folder.path());
 
@@ -97,7 +97,7 @@ TEST_P(SafeReplaceKeeps, WhatTheFileIs)
     const ChildOutcome outcome = RunInChild([&] {
         c.inChild();
         const int saved = ReplaceFileSafely("test.s", kNewBytes.data(), DWORD(kNewBytes.size()));
-        WriteBytes(report / "saved", std::to_string(saved));
+        EXPECT_TRUE(WriteBytes(report / "saved", std::to_string(saved)));
     });
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ("1", ReadBytes(report / "saved"));
@@ -112,15 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SafeReplaceKeeps,
     ::testing::Values(
         KeepCase{"ModeOwnerAndGroup",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      chmod((f / "test.s").c_str(), 0604);
                      GiveToNobodyWhenRoot(f / "test.s");
                  },
                  Nothing, "test.s", Writes::Replacing},
-        KeepCase{"NoFileYet", [](const TempFolder& f) { unlink((f / "test.s").c_str()); }, Nothing, "test.s",
+        KeepCase{"NoFileYet", [](const PublicTempFolder& f) { unlink((f / "test.s").c_str()); }, Nothing, "test.s",
                  Writes::Creating},
         KeepCase{"ChainOfSymbolicLinks",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      mkdir((f / "sub").c_str(), 0755);
                      rename((f / "test.s").c_str(), (f / "sub/real.s").c_str());
                      chmod((f / "sub/real.s").c_str(), 0640);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Nothing, "sub/real.s", Writes::Replacing},
         KeepCase{"SymbolicLinkLeadingNowhere",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      unlink((f / "test.s").c_str());
                      mkdir((f / "sub").c_str(), 0755);
                      symlink("sub/new.s", (f / "test.s").c_str());
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The temporary file goes beside the link's target, in a folder
         // that takes it, not beside the link.
         KeepCase{"SymbolicLinkInFolderNotWritable",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      mkdir((f / "sub").c_str(), 0777);
                      chmod((f / "sub").c_str(), 0777);
                      rename((f / "test.s").c_str(), (f / "sub/real.s").c_str());
@@ -149,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  DropPrivileges, "sub/real.s", Writes::Replacing},
         KeepCase{"HardLinks",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      mkdir((f / "sub").c_str(), 0755);
                      link((f / "test.s").c_str(), (f / "sub/other name.s").c_str());
                  },
                  Nothing, "test.s", Writes::InPlace},
         KeepCase{"WritableFileInFolderNotWritable",
-                 [](const TempFolder& f) {
+                 [](const PublicTempFolder& f) {
                      chmod((f / "test.s").c_str(), 0666);
                      chmod(f.path().c_str(), 0555);
                  },
@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Rewriting in place also cuts off what the old file had beyond the
         // new bytes.
         KeepCase{"LongerFileInFolderNotWritable",
-                 [](const TempFolder& f) {
-                     WriteBytes(f / "test.s", std::string(5000, 'z'));
+                 [](const PublicTempFolder& f) {
+                     EXPECT_TRUE(WriteBytes(f / "test.s", std::string(5000, 'z')));
                      chmod((f / "test.s").c_str(), 0666);
                      chmod(f.path().c_str(), 0555);
                  },
@@ -177,15 +177,15 @@ TEST(SafeReplace, GoesOnWhenTheOwnerCannotBeKept)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can make a file of another user";
-    TempFolder folder;
-    TempFolder report;
-    WriteBytes(folder / "test.s", "root's old bytes");
+    PublicTempFolder folder;
+    PublicTempFolder report;
+    EXPECT_TRUE(WriteBytes(folder / "test.s", "root's old bytes"));
     ASSERT_EQ(0, chmod((folder / "test.s").c_str(), 0646));
     CurrentDirectoryScope inFolder(folder.path());
     const ChildOutcome outcome = RunInChild([&] {
         DropPrivileges();
         const int saved = ReplaceFileSafely("test.s", kNewBytes.data(), DWORD(kNewBytes.size()));
-        WriteBytes(report / "saved", std::to_string(saved));
+        EXPECT_TRUE(WriteBytes(report / "saved", std::to_string(saved)));
     });
     EXPECT_TRUE(outcome.exitedNormally);
     EXPECT_EQ("1", ReadBytes(report / "saved"));

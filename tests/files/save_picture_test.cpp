@@ -48,7 +48,7 @@ protected:
         ClearCells();
     }
 
-    TempFolder m_folder;
+    PublicTempFolder m_folder;
 };
 
 TEST_F(SavePictureTest, StartUpStateGivesTheKnownFile)
@@ -108,7 +108,7 @@ TEST_F(SavePictureTest, CellsAboveTheCountAreWrittenUnchanged)
 TEST_F(SavePictureTest, SavingTwiceReplacesTheFileWhole)
 {
     CurrentDirectoryScope inFolder(m_folder.path());
-    WriteBytes(m_folder / "test.s", std::string(5000, 'z'));
+    EXPECT_TRUE(WriteBytes(m_folder / "test.s", std::string(5000, 'z')));
     SavePicture(nullptr, "test.s");
     const std::string first = ReadBytes(m_folder / "test.s");
     SavePicture(nullptr, "test.s");
@@ -120,7 +120,7 @@ TEST_F(SavePictureTest, SavingTwiceReplacesTheFileWhole)
 
 TEST_F(SavePictureTest, WritesIntoTheFolderOfAPathName)
 {
-    TempFolder other;
+    PublicTempFolder other;
     CurrentDirectoryScope inFolder(m_folder.path());
     const std::string name = other / "picture.s";
     SavePicture(nullptr, name.c_str());
@@ -135,7 +135,7 @@ TEST_F(SavePictureTest, WritesIntoTheFolderOfAPathName)
 struct SaveFailure {
     const char* name;
     // In the test process; "test.s" holds the old bytes when it starts.
-    std::function<void(const TempFolder&)> prepare;
+    std::function<void(const PublicTempFolder&)> prepare;
     std::function<void()> inChild;  // in the child, before saving
     // Whether the save may write the old file (and write its bytes back):
     // only where it must rewrite the file in place.
@@ -160,8 +160,8 @@ TEST_P(SavePictureFails, KeepsTheOldFileAndSaysSo)
     const SaveFailure& c = GetParam();
     if (c.needsRoot && geteuid() != 0)
         GTEST_SKIP() << "needs files of another user, which only root can make";
-    TempFolder folder;
-    WriteBytes(folder / "test.s", "the last good picture");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "test.s", "the last good picture"));
     SetOldModificationTime(folder / "test.s");
     c.prepare(folder);
     std::map<std::string, EntryState> before = FolderTree(folder.path());
@@ -202,19 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, SavePictureFails,
     ::testing::Values(
         SaveFailure{"ReadOnlyFile",
-                    [](const TempFolder& f) { chmod((f / "test.s").c_str(), 0444); },
+                    [](const PublicTempFolder& f) { chmod((f / "test.s").c_str(), 0444); },
                     Nothing, false, false},
         SaveFailure{"FolderNamedLikeTheFile",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         unlink((f / "test.s").c_str());
                         mkdir((f / "test.s").c_str(), 0755);
-                        WriteBytes(f / "test.s" + "/inside", "kept");
+                        EXPECT_TRUE(WriteBytes(f / "test.s" + "/inside", "kept"));
                     },
                     Nothing, false, false},
         // Neither the folder nor the file can be written by the user who
         // saves, who (when the test runs as root) does not own them either.
         SaveFailure{"FolderNotWritable",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         chmod((f / "test.s").c_str(), 0444);
                         chmod(f.path().c_str(), 0555);
                     },
@@ -222,16 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The same with a file that its owner may write, but not the user
         // who saves.
         SaveFailure{"FolderAndFileOfAnotherUser",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         chmod((f / "test.s").c_str(), 0644);
                         chmod(f.path().c_str(), 0555);
                     },
                     DropPrivileges, false, true},
         // The temporary file cannot be written whole; the old file is not
         // touched, as a full disk is no reason to rewrite it in place.
-        SaveFailure{"DiskFullHalfWay", [](const TempFolder&) {}, LimitFileSize, false, false},
+        SaveFailure{"DiskFullHalfWay", [](const PublicTempFolder&) {}, LimitFileSize, false, false},
         SaveFailure{"DiskFullRewritingInPlace",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         chmod((f / "test.s").c_str(), 0666);
                         chmod(f.path().c_str(), 0555);
                     },
@@ -241,10 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, false},
         SaveFailure{"DiskFullRewritingHardLinks",
-                    [](const TempFolder& f) { link((f / "test.s").c_str(), (f / "other name.s").c_str()); },
+                    [](const PublicTempFolder& f) { link((f / "test.s").c_str(), (f / "other name.s").c_str()); },
                     LimitFileSize, true, false},
         SaveFailure{"SymbolicLinkToAReadOnlyFile",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         mkdir((f / "sub").c_str(), 0755);
                         rename((f / "test.s").c_str(), (f / "sub/real.s").c_str());
                         chmod((f / "sub/real.s").c_str(), 0444);
@@ -253,14 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Nothing, false, false},
         // The link's target is made to find where it lies, and goes again.
         SaveFailure{"DiskFullThroughALinkLeadingNowhere",
-                    [](const TempFolder& f) {
+                    [](const PublicTempFolder& f) {
                         unlink((f / "test.s").c_str());
                         mkdir((f / "sub").c_str(), 0755);
                         symlink("sub/new.s", (f / "test.s").c_str());
                     },
                     LimitFileSize, false, false},
         SaveFailure{"FileHeldByAnotherHandle",
-                    [](const TempFolder&) {},
+                    [](const PublicTempFolder&) {},
                     [] {
                         // A handle of this process that shares nothing; one
                         // of another process follows below.
@@ -274,8 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
 // written be saved: rewritten in place, the same file as before.
 TEST(SavePictureInFolderNotWritable, SavesAWritableFile)
 {
-    TempFolder folder;
-    WriteBytes(folder / "test.s", "the last good picture, longer than the new one: " + std::string(500, 'z'));
+    PublicTempFolder folder;
+    EXPECT_TRUE(
+        WriteBytes(folder / "test.s", "the last good picture, longer than the new one: " + std::string(500, 'z')));
     ASSERT_EQ(0, chmod((folder / "test.s").c_str(), 0666));
     ASSERT_EQ(0, chmod(folder.path().c_str(), 0555));
     struct stat before;
@@ -305,7 +306,7 @@ TEST(SavePictureInFolderNotWritable, SavesAWritableFile)
 TEST_F(SavePictureTest, WritesThroughASymbolicLink)
 {
     ASSERT_EQ(0, mkdir((m_folder / "sub").c_str(), 0755));
-    WriteBytes(m_folder / "sub/real.s", "old");
+    EXPECT_TRUE(WriteBytes(m_folder / "sub/real.s", "old"));
     ASSERT_EQ(0, chmod((m_folder / "sub/real.s").c_str(), 0600));
     ASSERT_EQ(0, symlink("sub/real.s", (m_folder / "test.s").c_str()));
     CurrentDirectoryScope inFolder(m_folder.path());
@@ -323,8 +324,8 @@ TEST_F(SavePictureTest, WritesThroughASymbolicLink)
 
 TEST(SavePictureHeld, FailsWhileAnotherProcessHoldsTheFile)
 {
-    TempFolder folder;
-    WriteBytes(folder / "test.s", "old");
+    PublicTempFolder folder;
+    EXPECT_TRUE(WriteBytes(folder / "test.s", "old"));
     CurrentDirectoryScope inFolder(folder.path());
     ApplyPalettePreset(2);
     {

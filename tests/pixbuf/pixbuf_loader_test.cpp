@@ -2,10 +2,11 @@
 // GDK_PIXBUF_MODULE_FILE naming a cache made in the build folder and a
 // file-type database there too. Every process of this program gets a HOME
 // and XDG folders of its own, removed at exit.
+#include "child_process.h"
 #include "file_test_support.h"
 #include "image_check.h"
 #include "picture_file_cases.h"
-#include "child_process.h"
+#include "test_pictures.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -17,32 +18,6 @@
 
 namespace {
 
-struct Picture {
-    std::vector<COLORREF> palette;
-    std::vector<unsigned char> cells;
-};
-
-std::string FileOf(const Picture& picture)
-{
-    return PictureFileBytes(picture.palette.data(), int(picture.palette.size()), picture.cells.data());
-}
-
-std::vector<unsigned char> CellsModulo(int count)
-{
-    std::vector<unsigned char> cells(256);
-    for (int i = 0; i < 256; ++i)
-        cells[i] = static_cast<unsigned char>(count ? i % count : (i * 3) & 0xFF);
-    return cells;
-}
-
-std::vector<COLORREF> CountingPalette(int count)
-{
-    std::vector<COLORREF> palette;
-    for (int i = 0; i < count; ++i)
-        palette.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
-    return palette;
-}
-
 // What the picture must look like at `width` by `height`: each pixel the
 // colour of the cell it falls in, black beyond the palette.
 TestImage Expected(const Picture& picture, int width, int height)
@@ -52,7 +27,7 @@ TestImage Expected(const Picture& picture, int width, int height)
         for (int x = 0; x < width; ++x) {
             const int cell = picture.cells[16 * (y * 16 / height) + x * 16 / width];
             const COLORREF c = cell < int(picture.palette.size()) ? picture.palette[cell] : 0;
-            image.at(x, y) = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+            image.at(x, y) = PixelOf(c);
         }
     }
     return image;
@@ -107,16 +82,6 @@ GdkPixbufLoader* PixmoraLoader()
     return loader;
 }
 
-struct PictureCase {
-    const char* name;
-    Picture (*make)();
-};
-
-void PrintTo(const PictureCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 const PictureCase kPictures[] = {
     {"StartUp",
      [] {
@@ -136,7 +101,7 @@ protected:
     std::string Write()
     {
         const std::string path = m_folder / "picture.s";
-        WriteBytes(path, FileOf(GetParam().make()));
+        EXPECT_TRUE(WriteBytes(path, FileOf(GetParam().make())));
         return path;
     }
 
@@ -209,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PixbufPictures, ::testing::ValuesIn(kPictures
 TEST(PixbufFormat, IsKnownByNameTypeAndSize)
 {
     TempFolder folder;
-    WriteBytes(folder / "a.s", FileOf(Picture{CountingPalette(2), CellsModulo(2)}));
+    EXPECT_TRUE(WriteBytes(folder / "a.s", FileOf(Picture{CountingPalette(2), CellsModulo(2)})));
     int width = 0;
     int height = 0;
     GdkPixbufFormat* format = gdk_pixbuf_get_file_info((folder / "a.s").c_str(), &width, &height);
@@ -282,7 +247,7 @@ TEST_P(PixbufRefuses, WhatTheEditorRefuses)
 TEST_P(PixbufRefuses, FromAFile)
 {
     TempFolder folder;
-    WriteBytes(folder / "damaged.s", GetParam().bytes);
+    EXPECT_TRUE(WriteBytes(folder / "damaged.s", GetParam().bytes));
     GError* error = nullptr;
     EXPECT_EQ(nullptr, gdk_pixbuf_new_from_file((folder / "damaged.s").c_str(), &error));
     ASSERT_NE(nullptr, error);
@@ -349,7 +314,7 @@ TEST(Thumbnailer, MakesAPngOfCrispBlocks)
 {
     TempFolder folder;
     const Picture picture{CountingPalette(6), CellsModulo(7)};
-    WriteBytes(folder / "sprite.s", FileOf(picture));
+    EXPECT_TRUE(WriteBytes(folder / "sprite.s", FileOf(picture)));
     std::vector<std::string> environment;
     if (std::string(PIXMORA_TOOL_PRELOAD) != "")
         environment = {std::string("LD_PRELOAD=") + PIXMORA_TOOL_PRELOAD, "ASAN_OPTIONS=detect_leaks=0"};
@@ -376,14 +341,10 @@ TEST(Thumbnailer, MakesAPngOfCrispBlocks)
 // A HOME and XDG folders of this process's own, before GLib reads them.
 int main(int argc, char** argv)
 {
-    char pattern[] = "/tmp/pixmora-pixbuf-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home)
-        return 1;
-    const std::string root = home;
+    TempFolder root("pixbuf");
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
                              "XDG_RUNTIME_DIR"}) {
-        const std::string folder = root + "/" + name;
+        const std::string folder = root / name;
         mkdir(folder.c_str(), 0700);
         setenv(name, folder.c_str(), 1);
     }
@@ -392,6 +353,5 @@ int main(int argc, char** argv)
     setenv("GIO_USE_VFS", "local", 1);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    const std::string remove = "rm -rf '" + root + "'";
-    return std::system(remove.c_str()) == 0 ? result : 1;
+    return root.Remove() ? result : 1;
 }

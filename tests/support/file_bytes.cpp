@@ -1,5 +1,7 @@
 #include "file_bytes.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -17,4 +19,10 @@ bool WriteBytes(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     return bool(out);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
 }

@@ -1,5 +1,6 @@
 // A file's bytes, read or written whole, for tests that make their input
-// files and look at what a program wrote.
+// files and look at what a program wrote; and whether a path names
+// anything at all.
 #ifndef PIXMORA_TEST_FILE_BYTES_H
 #define PIXMORA_TEST_FILE_BYTES_H
 
@@ -10,5 +11,7 @@ std::string ReadBytes(const std::string& path);
 // Makes or truncates the file and writes `bytes`; false unless all of them
 // were written and the file closed cleanly.
 [[nodiscard]] bool WriteBytes(const std::string& path, const std::string& bytes);
+// True when something, a dangling link included, is at `path`.
+bool PathExists(const std::string& path);
 
 #endif

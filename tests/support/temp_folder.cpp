@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 TempFolder::TempFolder(const std::string& name)
 {
@@ -34,6 +34,22 @@ bool TempFolder::Remove()
     return removed;
 }
 
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool RemoveTree(const std::string& path)
 {
     struct stat info;
@@ -43,19 +59,8 @@ bool RemoveTree(const std::string& path)
         return unlink(path.c_str()) == 0;
     // A test may have taken the permissions away to see a failure.
     chmod(path.c_str(), 0700);
-    // The names are read before any goes, as readdir leaves open whether
-    // it sees a folder change under it.
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
     bool removed = true;
-    for (const std::string& name : names)
+    for (const std::string& name : FolderEntries(path))
         removed = RemoveTree(path + "/" + name) && removed;
     return rmdir(path.c_str()) == 0 && removed;
 }

@@ -4,6 +4,7 @@
 #define PIXMORA_TEST_TEMP_FOLDER_H
 
 #include <string>
+#include <vector>
 
 // A fresh, empty folder /tmp/pixmora-<name>-XXXXXX, removed with all it holds
 // when the object goes. Ends the process with a message when the folder
@@ -24,6 +25,9 @@ public:
 private:
     std::string m_path;
 };
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Removes `path` and, for a folder, all below it, links not followed; false
 // when something stayed.

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+uint32_t PixelOf(uint32_t colour)
+{
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
 TestImage ImageFromDib24(const void* bits, int width, int height)
 {
     const bool topDown = height < 0;

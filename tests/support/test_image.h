@@ -18,6 +18,8 @@ struct TestImage {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
+// A COLORREF (0x00BBGGRR, its top byte ignored) as a pixel (0x00RRGGBB).
+uint32_t PixelOf(uint32_t colour);
 // Reads the pixels of a 24-bit DIB (blue, green, red; rows padded to 4
 // bytes). As in a DIB's header, a positive `height` is bottom-up and a
 // negative one top-down.

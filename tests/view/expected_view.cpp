@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-uint32_t PixelOf(COLORREF colour)
-{
-    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
-
 std::string ColumnLabel(int k)
 {
     const int number = k + 1;

@@ -17,9 +17,6 @@ constexpr uint32_t kBlackPixel = 0x000000;
 constexpr uint32_t kGreyPixel = 0x808080;
 constexpr uint32_t kWhitePixel = 0xFFFFFF;
 
-// A COLORREF (0x00BBGGRR) as a TestImage pixel (0x00RRGGBB).
-uint32_t PixelOf(COLORREF colour);
-
 struct ViewState {
     const COLORREF* palette;      // at least `count` entries
     int count;
