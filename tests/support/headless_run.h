@@ -1,5 +1,6 @@
-// The expected side of a desktop test: the same user actions run by the real
-// WinMain on the headless backend, whose client image both backends share.
+// The expected side of a test of another backend (the desktop, the web
+// page): the same user actions run by the real WinMain on the headless
+// backend, whose client image every backend shares.
 #ifndef PIXMORA_TEST_HEADLESS_RUN_H
 #define PIXMORA_TEST_HEADLESS_RUN_H
 
