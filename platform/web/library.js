@@ -53,6 +53,14 @@ var LibraryPixmoraWeb = {
       document.addEventListener('keydown', function(e) { page.onKeyDown(e); }, true);
       document.addEventListener('keyup', function(e) { page.onKeyUp(e); }, true);
       document.addEventListener('mousedown', function(e) { page.onPageMouseDown(e); }, true);
+      // A page that goes for good takes its windows with it; one kept for
+      // going back keeps them.
+      window.addEventListener('pagehide', function(e) {
+        if (e.persisted)
+          return;
+        page.order.forEach(function(n) { page.queue.push([n, 0, 0, 0, 'destroyed']); });
+        page.wake('input');
+      });
     },
 
     // The lasting file system: the home folder's files come back from
@@ -1042,7 +1050,7 @@ var LibraryPixmoraWeb = {
       return 0;
     for (var i = 0; i < 4; ++i)
       HEAP32[(out >> 2) + i] = message[i];
-    return 1;
+    return message[4] === 'destroyed' ? 2 : 1;
   },
 
   pixmora_web_wait_for_input__deps: ['$PixmoraPage'],

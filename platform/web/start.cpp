@@ -13,10 +13,16 @@ void HostWaitForInput()
         int32_t message[4];
         // A message for a window that has gone since is dropped, as the
         // system drops input for a destroyed window.
-        while (pixmora_web_take_message(message)) {
-            if (PostMessageA(reinterpret_cast<HWND>(uintptr_t(message[0])), UINT(message[1]), WPARAM(message[2]),
-                             LPARAM(message[3])))
+        for (int taken; (taken = pixmora_web_take_message(message)) != 0;) {
+            const HWND window = reinterpret_cast<HWND>(uintptr_t(message[0]));
+            if (taken == 2) {
+                // Its WM_DESTROY runs now, as the program's own DestroyWindow
+                // would run it.
+                CoreWindowDestroyed(window);
                 delivered = true;
+            } else if (PostMessageA(window, UINT(message[1]), WPARAM(message[2]), LPARAM(message[3]))) {
+                delivered = true;
+            }
         }
         if (delivered)
             return;

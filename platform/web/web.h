@@ -35,7 +35,8 @@ void pixmora_web_present(int window, const uint32_t* pixels, int width, int heig
 void pixmora_web_enter_menu(int window);
 
 // Takes the oldest message the user's actions made: window, message,
-// wParam, lParam. 0 when there is none.
+// wParam, lParam. 1 for a message, 2 when instead the page that held the
+// window has gone (only the window is filled in), 0 when there is none.
 int pixmora_web_take_message(int32_t* message);
 // Suspends until the user has done something.
 void pixmora_web_wait_for_input(void);

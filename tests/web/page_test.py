@@ -535,6 +535,20 @@ class Ending(PageTest):
         self.keys(Keys.F10, Keys.DOWN, Keys.UP, Keys.ENTER)
         self.assert_ended_with_zero()
 
+    def test_page_that_goes_destroys_the_window_and_ends_the_program(self):
+        # The event the browser sends as it unloads the page for good.
+        self.driver.execute_script(
+            "window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));")
+        self.assert_ended_with_zero()
+
+    def test_page_kept_for_going_back_keeps_the_program(self):
+        expected, _ = self.headless('kept', 'key:%d' % VK_UP, 'snap:up')
+        self.driver.execute_script(
+            "window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true}));")
+        self.assertIsNone(self.ended())
+        self.keys(Keys.UP)
+        self.assert_canvas_shows(expected + 'up.ppm', 'up')
+
     def test_close_box_ends_the_program_and_the_page_can_start_it_again(self):
         self.click(self.driver.find_element(By.CLASS_NAME, 'pixmora-close'))
         self.assert_ended_with_zero()
