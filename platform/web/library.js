@@ -28,7 +28,8 @@ var LibraryPixmoraWeb = {
 
     windows: {},       // window number -> its frame's parts and menu
     order: [],         // window numbers, oldest first
-    queue: [],         // [window, message, wParam, lParam] for the program
+    queue: [],         // [window, message, wParam, lParam] for the program, or
+                       // [window, 0, 0, 0, 'destroyed'] for a window the page took away
     sleeper: null,     // {kind, wakeUp} while the program is suspended
     modal: 0,          // message boxes and pickers open
     keysDown: {},      // KeyboardEvent.code -> window number, for the key-ups
@@ -923,7 +924,16 @@ var LibraryPixmoraWeb = {
         return;
       var text = document.getElementById('pixmora-exit-code');
       if (text)
-        text.textContent = code === null ? '異常終了' : String(code);
+        text.textContent = String(code);
+      // Stopped by the runtime (a fault, or a page that could not load
+      // the program), the program gave no exit code.
+      if (code === null) {
+        var heading = ended.querySelector('h1');
+        if (heading)
+          heading.textContent = 'Pixmora は異常終了しました';
+        if (text && text.parentElement)
+          text.parentElement.hidden = true;
+      }
       ended.hidden = false;
       document.title = 'Pixmora (終了)';
       var restart = document.getElementById('pixmora-restart');
