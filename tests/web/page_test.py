@@ -15,32 +15,25 @@ Chromium and Chromium's own children) is ended by its pid however the test ends.
 """
 
 import base64
-import ctypes
-import functools
-import http.server
 import os
 import shutil
-import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import zlib
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-CHROMIUM = '/usr/bin/chromium'
-CHROMEDRIVER = '/usr/bin/chromedriver'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, become_subreaper  # noqa: E402
+
 PAGE_FOLDER = None
 HEADLESS_VIEWS = None
 
@@ -86,75 +79,6 @@ def output_folder():
     return folder
 
 
-# ---- Processes ----
-
-def descendants(pid):
-    """Every process below `pid`, from /proc."""
-    found = []
-    pending = [pid]
-    while pending:
-        parent = pending.pop()
-        try:
-            tasks = os.listdir('/proc/%d/task' % parent)
-        except OSError:
-            continue
-        for task in tasks:
-            try:
-                with open('/proc/%d/task/%s/children' % (parent, task)) as f:
-                    children = [int(c) for c in f.read().split()]
-            except OSError:
-                continue
-            found.extend(children)
-            pending.extend(children)
-    return found
-
-
-def end_processes(pids):
-    for pid in pids:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-
-
-def reap(pids):
-    """Collects the ended processes that are this process's children, which
-    Chromium's are once ChromeDriver has gone (see become_subreaper)."""
-    for pid in pids:
-        try:
-            os.waitpid(pid, 0)
-        except ChildProcessError:
-            pass
-
-
-def become_subreaper():
-    """Makes the processes that lose their parent, such as Chromium's when
-    ChromeDriver ends, children of this process, so none is left behind."""
-    PR_SET_CHILD_SUBREAPER = 36
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class PageServer:
-    """The page folder served on a free port of 127.0.0.1, from a thread."""
-
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = 'http://127.0.0.1:%d/pixmora.html' % self.httpd.server_address[1]
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-        self.thread.join()
-
-
 # ---- The test case ----
 
 class PageTest(unittest.TestCase):
@@ -179,56 +103,18 @@ class PageTest(unittest.TestCase):
         return path
 
     def start_browser(self):
-        env = {
-            'PATH': '/usr/bin:/bin',
-            'HOME': self.path('home', ''),
-            'XDG_CONFIG_HOME': self.path('xdg', 'config', ''),
-            'XDG_CACHE_HOME': self.path('xdg', 'cache', ''),
-            'XDG_DATA_HOME': self.path('xdg', 'data', ''),
-            'XDG_RUNTIME_DIR': self.path('xdg', 'runtime', ''),
-            'TMPDIR': self.path('tmp', ''),
-        }
-        os.chmod(env['XDG_RUNTIME_DIR'], 0o700)
         os.makedirs(self.downloads, exist_ok=True)
-        options = Options()
-        options.binary_location = CHROMIUM
-        arguments = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                     '--disable-sync', '--no-first-run', '--disable-dev-shm-usage', '--force-device-scale-factor=1',
-                     '--window-size=1000,800', '--user-data-dir=' + self.path('profile', '')]
-        # Chromium's sandbox cannot start as root, and is kept otherwise.
-        if os.geteuid() == 0:
-            arguments.append('--no-sandbox')
-        for argument in arguments:
-            options.add_argument(argument)
-        options.add_experimental_option('prefs', {
+        self.browser = Browser(os.path.join(self.folder, 'browser'), prefs={
             'download.default_directory': self.downloads,
             'download.prompt_for_download': False,
         })
-        service = Service(CHROMEDRIVER, env=env, log_path=os.devnull)
-        # The driver starts the service; from then on every process it made
-        # is ended on the way out, however the test goes.
-        self.addCleanup(self.end_browser, service)
-        self.driver = webdriver.Chrome(service=service, options=options)
+        # From here every process the browser made is ended on the way out,
+        # however the test goes.
+        self.addCleanup(self.browser.close)
+        self.driver = self.browser.driver
         self.driver.execute_cdp_cmd('Browser.setDownloadBehavior',
                                     {'behavior': 'allow', 'downloadPath': self.downloads})
         self.load_page()
-
-    def end_browser(self, service):
-        process = getattr(service, 'process', None)
-        if process is None:
-            return
-        started = descendants(process.pid)
-        try:
-            if self.driver:
-                self.driver.quit()
-        finally:
-            service.stop()
-            end_processes(started + descendants(process.pid) + [process.pid])
-            # Helpers that Chromium detached, such as its crash handler, have
-            # come to this process (become_subreaper) and go the same way.
-            orphans = [pid for pid in descendants(os.getpid()) if pid not in started]
-            end_processes(orphans)
-            reap(started + orphans + [process.pid])
 
     def load_page(self):
         self.driver.get(self.server.url)
