@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and starts it.
+# Installs what building and running the editor needs when it is missing,
+# builds the editor in the repository's build/ and starts it in the folder
+# this was run from, where File > Save writes test.s.
 set -euo pipefail
-cd "$(dirname "$0")"
-tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target pixmora
-exec build/pixmora
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/tools/install-deps.sh" editor
+# A first configuration leaves out the tests and benchmarks, whose packages
+# ./test.sh installs; a build folder that has them keeps them.
+testing=()
+[[ -f $root/build/CMakeCache.txt ]] || testing=(-DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "${testing[@]}"
+cmake --build "$root/build" -j"$(nproc)" --target pixmora
+exec "$root/build/pixmora"

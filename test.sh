@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: first the
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the whole suite in build/ with the web page's tests, ending with
-# CTest's summary.
+# Installs what is missing (every set of tools/install-deps.sh), builds
+# everything and runs every test: first the tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, then the whole suite in build/
+# with the web page's tests, ending with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build-asan -DPIXMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-asan -DPIXMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|slow'
 
@@ -18,6 +18,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|slow'
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j"$jobs"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPIXMORA_WEB_BUILD="$PWD/build-web"
+# ./run.sh may have configured build/ without the tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DPIXMORA_WEB_BUILD="$PWD/build-web"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

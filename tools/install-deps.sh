@@ -1,26 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# when any of them is missing. Uses sudo when not run as root.
-#   tools/install-deps.sh        everything
-#   tools/install-deps.sh web    only what building the web page needs
+# Installs the Debian packages of the sets named, those of them that are
+# missing. Uses sudo when not run as root.
+#   tools/install-deps.sh editor    building and running the editor (./run.sh)
+#   tools/install-deps.sh web       building the web page (./web.sh)
+#   tools/install-deps.sh tests     what the tests and benchmarks add to both
+#   tools/install-deps.sh           all three (./test.sh)
 set -euo pipefail
 
-# The web page: emscripten, with the Node.js and the JavaScript parser its
-# tools run on; its tests drive Chromium through Selenium.
-web_packages=(build-essential cmake emscripten nodejs node-acorn)
-web_test_packages=(chromium chromium-driver python3-selenium)
-
-packages=(
+# The editor and what its build folder makes beside it: the icons, the
+# desktop's file type, the loader module and the converter.
+editor_packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  libgtk-3-dev fonts-vlgothic
-  libgdk-pixbuf-2.0-dev shared-mime-info libgdk-pixbuf2.0-bin libglib2.0-bin groff-base
+  libgtk-3-dev libgdk-pixbuf-2.0-dev libpng-dev shared-mime-info
+  fonts-vlgothic
+)
+# The web page: emscripten, with the Node.js and the JavaScript parser its
+# tools run on.
+web_packages=(build-essential cmake emscripten nodejs node-acorn)
+# The unit and whole-program tests, the benchmarks, the desktop tests under
+# Xvfb (with the Japanese locale the start-up benchmark makes), the desktop
+# files' checks, the fuzz run, the Windows cross-builds and the web page's
+# tests, which drive Chromium through Selenium.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  xvfb xdotool imagemagick x11-apps openbox locales
+  libgdk-pixbuf2.0-bin libglib2.0-bin groff-base
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
-  xvfb xdotool imagemagick x11-apps openbox
-  "${web_packages[@]}" "${web_test_packages[@]}"
+  chromium chromium-driver python3-selenium
 )
-[[ "${1:-}" == web ]] && packages=("${web_packages[@]}")
+
+sets=("$@")
+[[ ${#sets[@]} -gt 0 ]] || sets=(editor web tests)
+packages=()
+for set in "${sets[@]}"; do
+  case $set in
+    editor) packages+=("${editor_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
+    tests) packages+=("${test_packages[@]}") ;;
+    *) echo "usage: tools/install-deps.sh [editor] [web] [tests]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,10 +48,15 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+# A package named by two sets is installed once.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# A fresh machine has no package lists yet, and old ones name versions the
+# archive no longer has. Other installs may hold apt's locks for a while.
+lock=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock[@]}" update
+"${sudo[@]}" apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"

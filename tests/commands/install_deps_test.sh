@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# tools/install-deps.sh with stand-ins for dpkg-query, apt-get and sudo: the
+# editor's set holds nothing only the tests need, no set names a package
+# twice, the lists are updated before anything is installed, both apt-get
+# calls wait for a lock another install holds, and nothing is run when every
+# package is there.
+#
+# usage: install_deps_test.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+mkdir "$work/bin"
+# Every package is missing unless $work/all-installed exists.
+cat >"$work/bin/dpkg-query" <<STUB
+#!/usr/bin/env bash
+[[ -e "$work/all-installed" ]] && printf 'install ok installed'
+exit 0
+STUB
+cat >"$work/bin/apt-get" <<STUB
+#!/usr/bin/env bash
+echo "\$*" >>"$work/apt-calls"
+STUB
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+chmod +x "$work/bin/"*
+
+install() {  # SET... -> the apt-get calls in $work/apt-calls; fails on a non-zero exit
+  rm -f "$work/apt-calls"
+  touch "$work/apt-calls"
+  PATH=$work/bin:$PATH "$source/tools/install-deps.sh" "$@" >/dev/null || fail "install-deps.sh $* exited with $?"
+}
+installed() {  # the packages of the install call
+  sed -n 's/.* install -y --no-install-recommends //p' "$work/apt-calls" | tr ' ' '\n'
+}
+
+lock='-o DPkg::Lock::Timeout=600'
+install editor
+[[ $(sed -n 1p "$work/apt-calls") == "$lock update" ]] || fail "the first call is not '$lock update': $(sed -n 1p "$work/apt-calls")"
+[[ $(sed -n 2p "$work/apt-calls") == "$lock install -y --no-install-recommends "* ]] \
+  || fail "the second call is not an install that waits for the lock: $(sed -n 2p "$work/apt-calls")"
+[[ $(wc -l <"$work/apt-calls") -eq 2 ]] || fail "expected 2 apt-get calls, got: $(cat "$work/apt-calls")"
+editor=$(installed)
+for p in build-essential cmake pkg-config libgtk-3-dev fonts-vlgothic; do
+  grep -qx "$p" <<<"$editor" || fail "the editor's set lacks $p"
+done
+for p in libgtest-dev libbenchmark-dev xvfb openbox imagemagick clang-14 g++-mingw-w64-x86-64 emscripten chromium; do
+  grep -qx "$p" <<<"$editor" && fail "the editor's set installs $p, which only the tests or the web page need"
+done
+
+install
+all=$(installed)
+for p in $editor libgtest-dev xvfb clang-14 g++-mingw-w64-i686 emscripten chromium-driver; do
+  grep -qx "$p" <<<"$all" || fail "everything lacks $p"
+done
+[[ -z $(sort <<<"$all" | uniq -d) ]] || fail "named twice: $(sort <<<"$all" | uniq -d | tr '\n' ' ')"
+
+touch "$work/all-installed"
+install editor web tests
+[[ ! -s $work/apt-calls ]] || fail "ran apt-get with every package installed: $(cat "$work/apt-calls")"
+
+PATH=$work/bin:$PATH "$source/tools/install-deps.sh" everything >/dev/null 2>&1 && fail "an unknown set was taken"
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "install-deps.sh installs each set's missing packages, updating the lists first"
