@@ -155,6 +155,50 @@ TEST(ChildProcesses, ThatCannotBeRunDoNotStart)
     EXPECT_FALSE(process.Start({"true"}, InheritedEnvironment(), "/pixmora-test-no-such-folder"));
 }
 
+TEST(ChildProcesses, ForkedStepsExitWithTheirResultOrAreEndedByTheirOwner)
+{
+    ChildProcess quick;
+    ASSERT_TRUE(quick.Fork([] { return 7; }));
+    EXPECT_EQ(Exited(7), quick.Wait(5000));
+
+    pid_t hung = -1;
+    {
+        ChildProcess process;
+        ASSERT_TRUE(process.Fork([] {
+            for (;;)
+                pause();
+            return 0;
+        }));
+        hung = process.Pid();
+        EXPECT_FALSE(process.Wait(100).ended);
+    }
+    EXPECT_TRUE(Gone(hung));
+}
+
+void ForkHungStep(int reportFd)
+{
+    // Never destroyed: its owner is killed before it could be.
+    auto* step = new ChildProcess;
+    if (step->Fork([] {
+            for (;;)
+                pause();
+            return 0;
+        }))
+        ReportPids(reportFd, {step->Pid()});
+}
+
+TEST(ChildProcesses, ForkedStepsDieWithTheTestProcessWhenThatIsKilledOutright)
+{
+    Subreaper reaper;
+    std::vector<pid_t> pids;
+    const pid_t owner = RunAside(ForkHungStep, &pids);
+    ASSERT_GT(owner, 0);
+    kill(owner, SIGKILL);
+    waitpid(owner, nullptr, 0);
+    ASSERT_EQ(1u, pids.size());
+    EXPECT_TRUE(reaper.Ends(pids[0], 5000));
+}
+
 struct EndCase {
     const char* name;
     std::vector<std::string> argv;

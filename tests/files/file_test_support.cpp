@@ -7,12 +7,14 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -203,6 +205,33 @@ static bool ReadField(const std::string& in, size_t* at, std::string* field)
     return true;
 }
 
+// How long a step in a child may take before the test gives up on it and
+// ends the child: far above what any step needs, so only a hang reaches it.
+static const int kChildStepTimeoutMs = 60000;
+
+// Reads what `fd` delivers until it closes, `limit` bytes have come or
+// `deadline` passes; false only at the deadline.
+static bool ReadUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::string* out,
+                            size_t limit = std::string::npos)
+{
+    char buffer[4096];
+    while (out->size() < limit) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd polled = {fd, POLLIN, 0};
+        if (poll(&polled, 1, int(left.count())) <= 0)
+            continue;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true;
+        out->append(buffer, size_t(got));
+    }
+    return true;
+}
+
 ChildOutcome RunInChild(const std::function<void()>& step)
 {
     ChildOutcome outcome;
@@ -211,12 +240,8 @@ ChildOutcome RunInChild(const std::function<void()>& step)
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return outcome;
     }
-    const pid_t child = fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return outcome;
-    }
-    if (child == 0) {
+    ChildProcess child;
+    const bool started = child.Fork([&] {
         close(channel[0]);
         const size_t before = HeadlessBoxes().size();
         step();
@@ -227,25 +252,26 @@ ChildOutcome RunInChild(const std::function<void()>& step)
             WriteField(&report, boxes[i].caption);
             WriteField(&report, std::to_string(boxes[i].style));
         }
-        _exit(WriteAll(channel[1], report) ? 0 : 98);
-    }
+        return WriteAll(channel[1], report) ? 0 : 98;
+    });
     close(channel[1]);
+    if (!started) {
+        close(channel[0]);
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return outcome;
+    }
     std::string report;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(channel[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        report.append(buffer, size_t(got));
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildStepTimeoutMs);
+    const bool whole = ReadUntilClosed(channel[0], deadline, &report);
     close(channel[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    const ExitStatus status = whole ? child.Wait(kChildStepTimeoutMs) : child.End();
+    if (!whole || !status.ended) {
+        child.End();
+        ADD_FAILURE() << "the step in the child did not end within " << kChildStepTimeoutMs << " ms";
+        return outcome;
     }
-    outcome.exitedNormally = WIFEXITED(status);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.exitedNormally = status.signal == 0;
+    outcome.exitCode = status.code;
     size_t at = 0;
     ChildBox box;
     std::string style;
@@ -264,12 +290,7 @@ FileHeldElsewhere::FileHeldElsewhere(const std::string& path)
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return;
     }
-    m_pid = fork();
-    if (m_pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return;
-    }
-    if (m_pid == 0) {
+    const bool started = m_holder.Fork([&] {
         close(ready[0]);
         close(release[1]);
         HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
@@ -277,24 +298,31 @@ FileHeldElsewhere::FileHeldElsewhere(const std::string& path)
         (void)!write(ready[1], &opened, 1);
         char done;
         (void)!read(release[0], &done, 1);
-        _exit(0);
-    }
+        return 0;
+    });
     close(ready[1]);
     close(release[0]);
     m_release = release[1];
-    char opened = 'n';
-    if (read(ready[0], &opened, 1) != 1)
-        opened = 'n';
+    if (!started) {
+        close(ready[0]);
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return;
+    }
+    std::string opened;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildStepTimeoutMs);
+    ReadUntilClosed(ready[0], deadline, &opened, 1);
     close(ready[0]);
-    m_holding = opened == 'y';
+    m_holding = opened == "y";
     if (!m_holding)
         ADD_FAILURE() << "the other process could not open " << path;
 }
 
 FileHeldElsewhere::~FileHeldElsewhere()
 {
+    // Closing the pipe lets the holder go; it is ended by its pid whatever
+    // it does then.
     if (m_release >= 0)
         close(m_release);
-    if (m_pid > 0)
-        waitpid(m_pid, nullptr, 0);
+    m_holder.Wait(5000);
+    m_holder.End();
 }

@@ -5,6 +5,7 @@
 #ifndef PIXMORA_FILE_TEST_SUPPORT_H
 #define PIXMORA_FILE_TEST_SUPPORT_H
 
+#include "child_process.h"
 #include "file_bytes.h"
 #include "temp_folder.h"
 
@@ -88,7 +89,8 @@ struct ChildOutcome {
     std::vector<ChildBox> boxes;
 };
 // Runs `step` in a forked child and reports the message boxes the child
-// showed. The child inherits the picture state and the current directory.
+// showed. The child inherits the picture state and the current directory;
+// it is ended by its pid if it has not finished within a minute.
 ChildOutcome RunInChild(const std::function<void()>& step);
 // A child process that opens `path` with CreateFileA sharing nothing and
 // holds it until this object goes.
@@ -102,7 +104,7 @@ public:
     bool holding() const { return m_holding; }
 
 private:
-    int m_pid = -1;
+    ChildProcess m_holder;
     int m_release = -1;
     bool m_holding = false;
 };

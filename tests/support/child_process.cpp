@@ -154,6 +154,30 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
     return true;
 }
 
+bool ChildProcess::Fork(const std::function<int()>& body)
+{
+    if (m_pid > 0 && !m_status.ended)
+        return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0 || dup2(null, 0) < 0)
+            _exit(127);
+        _exit(body());
+    }
+    if (pid < 0)
+        return false;
+    setpgid(pid, pid);
+    m_pid = pid;
+    m_status = ExitStatus();
+    return true;
+}
+
 ExitStatus ChildProcess::Wait(int timeoutMs)
 {
     if (m_pid <= 0 || m_status.ended)

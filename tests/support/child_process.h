@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     // the program could not be run, or a process is still owned.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                const std::string& folder, int outFd = -1, int errFd = -1, int extraFd = -1);
+
+    // Runs `body` in a copy of this process, which exits with its result;
+    // standard input comes from /dev/null and the other descriptors are
+    // shared. False when no process could be made, or one is still owned.
+    bool Fork(const std::function<int()>& body);
 
     // The process's id; -1 when none was started.
     pid_t Pid() const { return m_pid; }
