@@ -94,11 +94,12 @@ function(pixmora_add_picture_format)
   set_target_properties(pixmora_picture_format PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-# pixmora_add_icon_reader(): pixmora_ico, the reader of .ico files that the
-# resource table maker and the icon tools use.
+# pixmora_add_icon_reader(): pixmora_ico, the reader of .ico files in
+# platform/resources that the resource table maker, the icon tools and the
+# backends (which decode the table's icon images) all use.
 function(pixmora_add_icon_reader)
-  add_library(pixmora_ico STATIC ${PIXMORA_SOURCE_DIR}/tools/ico_file.cpp)
-  target_include_directories(pixmora_ico PUBLIC ${PIXMORA_SOURCE_DIR}/tools)
+  add_library(pixmora_ico STATIC ${PIXMORA_SOURCE_DIR}/platform/resources/ico_file.cpp)
+  target_include_directories(pixmora_ico PUBLIC ${PIXMORA_SOURCE_DIR}/platform/resources)
 endfunction()
 
 # pixmora_add_build_tools(): the programs the build runs, always built for

@@ -1,11 +1,15 @@
-// Reading an .ico file: the directory and the bytes of each image.
+// Reading an .ico file: the directory and the bytes of each image, and the
+// pixels of an image.
 //
-// The tools that serve the icon (the resource table and the PNG export) take
-// only what a resource compiler takes: a type-1 directory whose entries lie
-// inside the file, each image an uncompressed icon bitmap with a 40-byte
-// BITMAPINFOHEADER of doubled height that agrees with its directory entry.
-#ifndef PIXMORA_TOOLS_ICO_FILE_H
-#define PIXMORA_TOOLS_ICO_FILE_H
+// The build-time tools read the program's icon with it (the resource table
+// and the PNG export), and the backends decode the images the resource table
+// holds with it to show the window's icon, so it depends on nothing of either.
+// It takes only what a resource compiler takes: a type-1 directory whose
+// entries lie inside the file, each image an uncompressed icon bitmap with a
+// 40-byte BITMAPINFOHEADER of doubled height that agrees with its directory
+// entry.
+#ifndef PIXMORA_PLATFORM_RESOURCES_ICO_FILE_H
+#define PIXMORA_PLATFORM_RESOURCES_ICO_FILE_H
 
 #include <cstdint>
 #include <string>
