@@ -36,31 +36,31 @@ peer_cleanup() {
   rm -rf "$work"
 }
 
-# A display of its own, numbered from 100 up: a low number that looks free
-# may still be answered by another session's server through its abstract
-# socket.
+# A display of its own. Xvfb picks a free number itself and writes it to
+# descriptor 3 once it accepts connections, so neither a number taken by
+# another server nor a server still starting can be mistaken for ours.
 peer_xvfb() {
-  local n
-  for n in $(seq 100 199); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      [[ -S /tmp/.X11-unix/X$n ]] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [[ -S /tmp/.X11-unix/X$n ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-      export DISPLAY=:$n
-      break
-    fi
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+  local n=
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    n=$(head -n 1 "$work/display" 2>/dev/null || true)
+    [[ -n $n ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  [[ -n $xvfb_pid ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  if [[ -z $n ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    xvfb_pid=
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=:$n
   # Every program starts from the same empty home and without a session bus.
   export HOME=$work/home GSETTINGS_BACKEND=memory
-  mkdir -p "$HOME" "$work/run"
+  export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+  export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/run" "$work/runtime"
+  chmod 700 "$work/runtime"
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 }
 
