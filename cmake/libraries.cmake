@@ -108,7 +108,8 @@ endfunction()
 #   pixmora_cp932_tables  code page 932 as tables, from the build machine's iconv
 #   pixmora_cp932_source  a source file with its narrow literals in code page 932
 # with pixmora_tool_rc and pixmora_tool_source, the readers of resource
-# scripts and of C++ literals they are made of; pixmora_rc_table links
+# scripts and of C++ literals they are made of, and pixmora_tool_text, their
+# code page 932 conversion; pixmora_rc_table links
 # pixmora_ico. When the build compiles for another machine, cmake/native-tools
 # is built instead as a project of its own with the build machine's compiler,
 # and each of the three names the program it makes.
@@ -135,15 +136,19 @@ function(pixmora_add_build_tools)
     endforeach()
     return()
   endif()
+  add_library(pixmora_tool_text STATIC ${PIXMORA_SOURCE_DIR}/tools/cp932_text.cpp)
+  target_include_directories(pixmora_tool_text PUBLIC ${PIXMORA_SOURCE_DIR}/tools)
+
   add_library(pixmora_tool_rc STATIC ${PIXMORA_SOURCE_DIR}/tools/rc_script.cpp)
   target_include_directories(pixmora_tool_rc PUBLIC ${PIXMORA_SOURCE_DIR}/tools)
   add_executable(pixmora_rc_table ${PIXMORA_SOURCE_DIR}/tools/rc_table.cpp)
-  target_link_libraries(pixmora_rc_table PRIVATE pixmora_tool_rc pixmora_ico)
+  target_link_libraries(pixmora_rc_table PRIVATE pixmora_tool_rc pixmora_tool_text pixmora_ico)
 
   add_executable(pixmora_cp932_tables ${PIXMORA_SOURCE_DIR}/tools/cp932_tables.cpp)
 
   add_library(pixmora_tool_source STATIC ${PIXMORA_SOURCE_DIR}/tools/source_literals.cpp)
   target_include_directories(pixmora_tool_source PUBLIC ${PIXMORA_SOURCE_DIR}/tools)
+  target_link_libraries(pixmora_tool_source PUBLIC pixmora_tool_text)
   add_executable(pixmora_cp932_source ${PIXMORA_SOURCE_DIR}/tools/cp932_source.cpp)
   target_link_libraries(pixmora_cp932_source PRIVATE pixmora_tool_source)
 endfunction()

@@ -1,7 +1,7 @@
 // Finding the narrow literals of a C++ source and re-encoding what is in them.
 #include "source_literals.h"
 
-#include <iconv.h>
+#include "cp932_text.h"
 
 #include <cstdio>
 
@@ -15,26 +15,6 @@ bool IsWordByte(char c)
 bool IsLeadByte(unsigned char c)
 {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-bool ToCodePage932(const std::string& utf8, std::string* ansi)
-{
-    iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == iconv_t(-1))
-        return false;
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 1, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(converter);
-    if (result == size_t(-1))
-        return false;
-    out.resize(out.size() - outLeft);
-    *ansi = out;
-    return true;
 }
 
 struct Reader {
