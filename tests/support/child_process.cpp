@@ -86,6 +86,25 @@ ChildProcess::~ChildProcess()
     End(0);
 }
 
+// fork() for a child this process owns: the child leads a process group of
+// its own and dies with the test process, even when that is killed
+// outright. Both sides make the group, so it exists whichever runs first.
+static pid_t ForkOwned()
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test process may have died before the request took effect.
+        if (getppid() != parent)
+            _exit(127);
+    } else if (pid > 0) {
+        setpgid(pid, pid);
+    }
+    return pid;
+}
+
 bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                          const std::string& folder, int outFd, int errFd, int extraFd)
 {
@@ -112,15 +131,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         return false;
     }
 
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = ForkOwned();
     if (pid == 0) {
-        setpgid(0, 0);
-        // Dies with the test process, even when that is killed outright;
-        // the test process may have died before the request took effect.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
         const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
         if (null < 0 || dup2(null, 0) < 0 || dup2(outFd >= 0 ? outFd : null, 1) < 0 ||
             dup2(errFd >= 0 ? errFd : null, 2) < 0)
@@ -137,8 +149,6 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         close(report[0]);
         return false;
     }
-    // Both sides make the group, so it exists whichever runs first.
-    setpgid(pid, pid);
     int error = 0;
     ssize_t n;
     do
@@ -158,13 +168,8 @@ bool ChildProcess::Fork(const std::function<int()>& body)
 {
     if (m_pid > 0 && !m_status.ended)
         return false;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = ForkOwned();
     if (pid == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
         const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (null < 0 || dup2(null, 0) < 0)
             _exit(127);
@@ -172,7 +177,6 @@ bool ChildProcess::Fork(const std::function<int()>& body)
     }
     if (pid < 0)
         return false;
-    setpgid(pid, pid);
     m_pid = pid;
     m_status = ExitStatus();
     return true;
