@@ -22,6 +22,11 @@ enum class GdiKind { Pen, Brush, Font, Bitmap, Dc };
 struct GdiObject {
     GdiKind kind;
     bool stock = false;
+    // A deleted pen or brush whose memory waits for the next one made. It
+    // stays in the registry, so that making and deleting one costs no table
+    // work, but its handle is not live: lookups refuse it and it is not
+    // counted.
+    bool retired = false;
     constexpr explicit GdiObject(GdiKind k) : kind(k) {}
 };
 
@@ -33,6 +38,7 @@ struct GdiSolidTool : GdiObject {
     bool empty = false;  // NULL_PEN draws nothing, NULL_BRUSH fills nothing
     int selections = 0;
     bool deletePending = false;
+    GdiSolidTool* nextRetired = nullptr;  // the list of retired tools of its kind
     constexpr explicit GdiSolidTool(GdiKind k) : GdiObject(k) {}
 };
 
@@ -85,7 +91,7 @@ struct PixelTarget {
 
     uint8_t* Row(int y) const { return row0 + rowStep * y; }
     // The clip rectangles: `clip`, or the whole area when `clip` is null.
-    const RECT* Clips() const;
+    const RECT* Clips() const { return clip ? clip : &bounds; }
 };
 
 enum class DcKind {
@@ -124,23 +130,68 @@ struct GdiDc : GdiObject {
 // live GDI object. False when the registry has no room left; the object is
 // then still the caller's to free.
 bool GdiRegister(GdiObject* object);
-// Forgets and frees a non-stock object; the live count drops by one.
+// Ends a non-stock object's handle; the live count drops by one. A pen or
+// brush may be kept retired for reuse (GdiTakeRetired), anything else is
+// forgotten and freed.
 void GdiFree(GdiObject* object);
-// The object behind `handle`, or null when the handle is not a live object.
-GdiObject* GdiLookup(const void* handle);
+// A retired pen or brush of `kind`, live again and counted, its fields
+// still those it had; null when none is kept.
+GdiSolidTool* GdiTakeRetired(GdiKind kind);
 // Live non-stock objects, DCs included, as GetGuiResources counts them.
 size_t GdiLiveCount();
-GdiDc* GdiLookupDc(HDC dc);
 // The stock objects a memory DC starts with.
 GdiPen* GdiDefaultPen();
 GdiBrush* GdiDefaultBrush();
 GdiFont* GdiDefaultFont();
 GdiBitmap* GdiDefaultBitmap();
+
+// Handles found in the registry lately, stock ones included, two to a set.
+// A view refresh looks up the same brush hundreds of times; a hit here is a
+// multiply and a compare or two. An entry is cleared before its object's
+// memory is freed, so it never vouches for memory that is not an object; a
+// retired object it still names is refused by its flag.
+constexpr int kGdiRecentSetBits = 5;
+extern const void* g_gdiRecent[2 << kGdiRecentSetBits];
+inline size_t GdiRecentSet(const void* handle)
+{
+    // Fibonacci hashing, so that neighbouring allocations spread.
+    return 2 * size_t((uint64_t(reinterpret_cast<uintptr_t>(handle)) * 0x9E3779B97F4A7C15u) >>
+                      (64 - kGdiRecentSetBits));
+}
+// The DC looked up last: nearly every drawing call names the same one.
+// Cleared before a DC is freed.
+extern GdiDc* g_gdiLastDc;
+// The registry's own search, for a handle not found among the recent ones;
+// it notes what it finds there.
+GdiObject* GdiLookupSlow(const void* handle);
+GdiDc* GdiLookupDcSlow(HDC handle);
+
+// The object behind `handle`, or null when the handle is not a live object.
+inline GdiObject* GdiLookup(const void* handle)
+{
+    const void* const* set = &g_gdiRecent[GdiRecentSet(handle)];
+    if (!handle || (set[0] != handle && set[1] != handle))
+        return GdiLookupSlow(handle);
+    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
+    return object->retired ? nullptr : object;
+}
+
+inline GdiDc* GdiLookupDc(HDC handle)
+{
+    if (handle && static_cast<const void*>(handle) == static_cast<const void*>(static_cast<GdiObject*>(g_gdiLastDc)))
+        return g_gdiLastDc;
+    return GdiLookupDcSlow(handle);
+}
+
 // Deselection of a pen or brush: frees it if it was deleted while selected.
-void GdiReleaseTool(GdiSolidTool* tool);
-// The memory of a freed pen or brush (pens_brushes.cpp), kept for the next
-// one made: a view refresh makes and deletes one brush per palette entry.
-void GdiRecycleTool(GdiSolidTool* tool);
+inline void GdiReleaseTool(GdiSolidTool* tool)
+{
+    if (!tool || tool->stock)
+        return;
+    --tool->selections;
+    if (tool->selections == 0 && tool->deletePending)
+        GdiFree(tool);
+}
 
 // ---- Pixel targets (target.cpp) ----
 
@@ -154,9 +205,26 @@ inline const PixelTarget& GdiTarget(const GdiDc* dc)
 }
 // Notes that the pixels of columns left..right-1, rows top..bottom-1 (already
 // clipped) may have changed; nothing for a target that keeps no damage.
-void GdiNoteDamage(const PixelTarget& target, int left, int top, int right, int bottom);
-// Fills the rectangle left..right-1, top..bottom-1, clipped.
-void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour);
+inline void GdiNoteDamage(const PixelTarget& target, int left, int top, int right, int bottom)
+{
+    if (target.damage)
+        RegionAdd(target.damage, RECT{left, top, right, bottom}, target.bounds);
+}
+// Fills columns x0..x1-1 of rows y0..y1-1, a non-empty box inside the clip.
+void GdiFillInside(const PixelTarget& target, int x0, int y0, int x1, int y1, COLORREF colour);
+// Fills the rectangle left..right-1, top..bottom-1, clipped box by box; a
+// box that misses the clip costs only the comparisons.
+inline void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour)
+{
+    const RECT* clips = target.Clips();
+    for (int i = 0; i < target.clipCount; ++i) {
+        const RECT& c = clips[i];
+        const int x0 = left > c.left ? left : int(c.left), x1 = right < c.right ? right : int(c.right);
+        const int y0 = top > c.top ? top : int(c.top), y1 = bottom < c.bottom ? bottom : int(c.bottom);
+        if (x0 < x1 && y0 < y1)
+            GdiFillInside(target, x0, y0, x1, y1, colour);
+    }
+}
 // Writes one pixel when it lies inside the clip.
 void GdiPlot(const PixelTarget& target, int x, int y, COLORREF colour);
 // Writes the ink of one glyph (16 rows, bit 7 leftmost) with its top-left

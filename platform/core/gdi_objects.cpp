@@ -55,20 +55,22 @@ StockObjects& Stock()
     return g_stock;
 }
 
-// Live non-stock objects. Zero-initialised, so it is ready before any
-// static constructor elsewhere draws.
-HandleSet g_live;
+// Every object with a handle: the live non-stock ones and the retired pens
+// and brushes. Zero-initialised, so it is ready before any static
+// constructor elsewhere draws.
+HandleSet g_registered;
+size_t g_retiredCount;
 
-// Handles found live lately. A view refresh looks up the same DC and brush
-// hundreds of times; a hit here spares the hash lookup. An entry is cleared
-// when its object is freed, so it never vouches for a dead handle.
-constexpr int kRecentBits = 6;
-const void* g_recent[1 << kRecentBits];
+// Retired pens and brushes, kept for the next one made: a view refresh
+// makes and deletes one brush per palette entry. A few suffice, as a
+// drawing pass holds only one or two at a time.
+constexpr int kKeptTools = 8;
+GdiSolidTool* g_retired[2];  // pens, brushes
+int g_retiredOfKind[2];
 
-// Fibonacci hashing, so that neighbouring allocations spread over the slots.
-size_t RecentSlot(const void* handle)
+int ListOf(GdiKind kind)
 {
-    return size_t((uint64_t(reinterpret_cast<uintptr_t>(handle)) * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits));
+    return kind == GdiKind::Pen ? 0 : 1;
 }
 
 GdiObject* StockLookup(const void* handle)
@@ -91,8 +93,10 @@ void Destroy(GdiObject* object)
 {
     switch (object->kind) {
     case GdiKind::Pen:
+        delete static_cast<GdiPen*>(object);
+        break;
     case GdiKind::Brush:
-        GdiRecycleTool(static_cast<GdiSolidTool*>(object));
+        delete static_cast<GdiBrush*>(object);
         break;
     case GdiKind::Font:
         delete static_cast<GdiFont*>(object);
@@ -109,45 +113,106 @@ void Destroy(GdiObject* object)
     }
 }
 
+// Keeps a pen or brush for reuse when there is room: its handle stops being
+// live, its memory and its registry slot stay.
+bool Retire(GdiObject* object)
+{
+    if (object->kind != GdiKind::Pen && object->kind != GdiKind::Brush)
+        return false;
+    const int list = ListOf(object->kind);
+    if (g_retiredOfKind[list] == kKeptTools)
+        return false;
+    auto* tool = static_cast<GdiSolidTool*>(object);
+    tool->retired = true;
+    tool->nextRetired = g_retired[list];
+    g_retired[list] = tool;
+    ++g_retiredOfKind[list];
+    ++g_retiredCount;
+    return true;
+}
+
+}  // namespace
+
+const void* g_gdiRecent[2 << kGdiRecentSetBits];
+GdiDc* g_gdiLastDc;
+
+namespace {
+
+// The most recent first: the one found now goes in front of its set.
+void NoteRecent(const void* handle)
+{
+    const void** set = &g_gdiRecent[GdiRecentSet(handle)];
+    if (set[0] == handle)
+        return;
+    set[1] = set[0];
+    set[0] = handle;
+}
+
+void ForgetRecent(const void* handle)
+{
+    const void** set = &g_gdiRecent[GdiRecentSet(handle)];
+    if (set[0] == handle) {
+        set[0] = set[1];
+        set[1] = nullptr;
+    } else if (set[1] == handle) {
+        set[1] = nullptr;
+    }
+    if (static_cast<const void*>(static_cast<GdiObject*>(g_gdiLastDc)) == handle)
+        g_gdiLastDc = nullptr;
+}
+
 }  // namespace
 
 bool GdiRegister(GdiObject* object)
 {
-    return HandleSetInsert(&g_live, object);
+    return HandleSetInsert(&g_registered, object);
 }
 
 void GdiFree(GdiObject* object)
 {
-    if (!object || object->stock)
+    if (!object || object->stock || object->retired)
         return;
-    const size_t slot = RecentSlot(object);
-    if (g_recent[slot] == object)
-        g_recent[slot] = nullptr;
-    HandleSetErase(&g_live, object);
+    if (Retire(object))
+        return;
+    ForgetRecent(object);
+    HandleSetErase(&g_registered, object);
     Destroy(object);
 }
 
-GdiObject* GdiLookup(const void* handle)
+GdiSolidTool* GdiTakeRetired(GdiKind kind)
+{
+    const int list = ListOf(kind);
+    GdiSolidTool* tool = g_retired[list];
+    if (!tool)
+        return nullptr;
+    g_retired[list] = tool->nextRetired;
+    --g_retiredOfKind[list];
+    --g_retiredCount;
+    tool->retired = false;
+    return tool;
+}
+
+GdiObject* GdiLookupSlow(const void* handle)
 {
     if (!handle)
         return nullptr;
-    if (GdiObject* stock = StockLookup(handle))
-        return stock;
-    const size_t slot = RecentSlot(handle);
-    if (g_recent[slot] != handle) {
-        if (!HandleSetContains(g_live, handle))
+    GdiObject* object = StockLookup(handle);
+    if (!object) {
+        if (!HandleSetContains(g_registered, handle))
             return nullptr;
-        g_recent[slot] = handle;
+        object = static_cast<GdiObject*>(const_cast<void*>(handle));
     }
-    return static_cast<GdiObject*>(const_cast<void*>(handle));
+    NoteRecent(handle);
+    return object->retired ? nullptr : object;
 }
 
-GdiDc* GdiLookupDc(HDC dc)
+GdiDc* GdiLookupDcSlow(HDC handle)
 {
-    GdiObject* object = GdiLookup(dc);
+    GdiObject* object = GdiLookup(handle);
     if (!object || object->kind != GdiKind::Dc)
         return nullptr;
-    return static_cast<GdiDc*>(object);
+    g_gdiLastDc = static_cast<GdiDc*>(object);
+    return g_gdiLastDc;
 }
 
 GdiPen* GdiDefaultPen()
@@ -168,15 +233,6 @@ GdiFont* GdiDefaultFont()
 GdiBitmap* GdiDefaultBitmap()
 {
     return &Stock().monochrome;
-}
-
-void GdiReleaseTool(GdiSolidTool* tool)
-{
-    if (!tool || tool->stock)
-        return;
-    --tool->selections;
-    if (tool->selections == 0 && tool->deletePending)
-        GdiFree(tool);
 }
 
 HGDIOBJ WINAPI GetStockObject(int i)
@@ -246,5 +302,5 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
 
 size_t GdiLiveCount()
 {
-    return g_live.size;
+    return g_registered.size - g_retiredCount;
 }

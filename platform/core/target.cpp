@@ -46,17 +46,6 @@ void GdiUpdateTarget(GdiDc* dc)
     }
 }
 
-void GdiNoteDamage(const PixelTarget& target, int left, int top, int right, int bottom)
-{
-    if (target.damage)
-        RegionAdd(target.damage, RECT{left, top, right, bottom}, target.bounds);
-}
-
-const RECT* PixelTarget::Clips() const
-{
-    return clip ? clip : &bounds;
-}
-
 // A COLORREF as a pixel word, 0x00RRGGBB: the client image's own format,
 // and the DIB's blue, green, red bytes read as a little-endian word.
 static uint32_t PixelOf(COLORREF colour)
@@ -105,6 +94,15 @@ static void Store(uint8_t* p, Chunk chunk)
     std::memcpy(p, &chunk, sizeof chunk);
 }
 
+// The words that start `offset` bytes before the end of a run of whole
+// pixels. A 24-bit run is a multiple of 3 bytes long, so that offset is as
+// far past a pixel boundary as the run's length is not: a constant. In a
+// 32-bit target the three words are alike and any of them serves.
+static uint64_t WordEndingAt(const RowWords& words, int offsetFromEnd)
+{
+    return words.at[(3 - offsetFromEnd % 3) % 3];
+}
+
 // Rows of `n` bytes, at most 48: as cells, swatches, glyph strokes and the
 // columns of vertical lines are. Each row is a few stores from its start
 // and one ending at its end, overlapping where the row is not a multiple of
@@ -112,7 +110,8 @@ static void Store(uint8_t* p, Chunk chunk)
 static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, const RowWords& words)
 {
     if (n >= 16) {
-        const Chunk head = ChunkAt(words, 0), middle = ChunkAt(words, 16), tail = ChunkAt(words, n - 16);
+        const Chunk head = ChunkAt(words, 0), middle = ChunkAt(words, 16);
+        const Chunk tail = {WordEndingAt(words, 16), WordEndingAt(words, 8)};
         if (n > 32) {
             for (int r = 0; r < rows; ++r, first += rowStep) {
                 Store(first, head);
@@ -128,7 +127,7 @@ static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n,
         return;
     }
     if (n >= 8) {
-        const uint64_t head = words.at[0], tail = words.at[(n - 8) % 3];
+        const uint64_t head = words.at[0], tail = WordEndingAt(words, 8);
         for (int r = 0; r < rows; ++r, first += rowStep) {
             std::memcpy(first, &head, 8);
             std::memcpy(first + n - 8, &tail, 8);
@@ -136,18 +135,20 @@ static void FillShortRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n,
         return;
     }
     if (n >= 4) {
-        const uint32_t head = uint32_t(words.at[0]), tail = uint32_t(words.at[(n - 4) % 3]);
+        const uint32_t head = uint32_t(words.at[0]), tail = uint32_t(WordEndingAt(words, 4));
         for (int r = 0; r < rows; ++r, first += rowStep) {
             std::memcpy(first, &head, 4);
             std::memcpy(first + n - 4, &tail, 4);
         }
         return;
     }
-    // One 24-bit pixel.
-    const uint16_t head = uint16_t(words.at[0]), tail = uint16_t(words.at[(n - 2) % 3]);
+    // One 24-bit pixel, as a vertical line is: its first two bytes and its
+    // last.
+    const uint16_t head = uint16_t(words.at[0]);
+    const uint8_t last = uint8_t(words.at[2]);
     for (int r = 0; r < rows; ++r, first += rowStep) {
         std::memcpy(first, &head, 2);
-        std::memcpy(first + n - 2, &tail, 2);
+        first[2] = last;
     }
 }
 
@@ -222,42 +223,32 @@ static void FillRows(uint8_t* first, ptrdiff_t rowStep, int rows, size_t n, cons
         std::memcpy(first + rowStep * r, first, n);
 }
 
-// Fills clipped box by box. A grey in a DIB (all three bytes alike, black
-// and white among them) is a memset per row.
-void GdiFillBox(const PixelTarget& target, int left, int top, int right, int bottom, COLORREF colour)
+// A grey in a DIB (all three bytes alike, black and white among them) is a
+// memset per row.
+void GdiFillInside(const PixelTarget& target, int x0, int y0, int x1, int y1, COLORREF colour)
 {
-    if (target.format == PixelTarget::None || left >= right || top >= bottom)
-        return;
+    GdiNoteDamage(target, x0, y0, x1, y1);
     const uint32_t pixel = PixelOf(colour);
     const RowWords words = WordsOf(target, pixel);
     const bool grey = target.format == PixelTarget::Dib24 && uint8_t(pixel) == uint8_t(pixel >> 8) &&
                       uint8_t(pixel) == uint8_t(pixel >> 16);
-    const RECT* clips = target.Clips();
-    for (int i = 0; i < target.clipCount; ++i) {
-        const RECT& c = clips[i];
-        const int x0 = std::max<int>(left, c.left), x1 = std::min<int>(right, c.right);
-        const int y0 = std::max<int>(top, c.top), y1 = std::min<int>(bottom, c.bottom);
-        if (x0 >= x1 || y0 >= y1)
-            continue;
-        GdiNoteDamage(target, x0, y0, x1, y1);
-        // Rows go in the order they lie in memory, lowest address first. For
-        // a bottom-up DIB that leaves the top rows, where the view's grid
-        // and cells are drawn next, freshest in the cache.
-        const int rows = y1 - y0;
-        const size_t n = size_t(x1 - x0) * words.bytesPerPixel;
-        ptrdiff_t step = target.rowStep;
-        uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * words.bytesPerPixel;
-        if (step < 0) {
-            first += step * (rows - 1);
-            step = -step;
-        }
-        if (grey && step == ptrdiff_t(n)) {
-            // Whole rows without padding lie end to end: one memset.
-            std::memset(first, uint8_t(pixel), n * size_t(rows));
-            continue;
-        }
-        FillRows(first, step, rows, n, words, grey);
+    // Rows go in the order they lie in memory, lowest address first. For a
+    // bottom-up DIB that leaves the top rows, where the view's grid and
+    // cells are drawn next, freshest in the cache.
+    const int rows = y1 - y0;
+    const size_t n = size_t(x1 - x0) * words.bytesPerPixel;
+    ptrdiff_t step = target.rowStep;
+    uint8_t* first = target.Row(y0) + ptrdiff_t(x0) * words.bytesPerPixel;
+    if (step < 0) {
+        first += step * (rows - 1);
+        step = -step;
     }
+    if (grey && step == ptrdiff_t(n)) {
+        // Whole rows without padding lie end to end: one memset.
+        std::memset(first, uint8_t(pixel), n * size_t(rows));
+        return;
+    }
+    FillRows(first, step, rows, n, words, grey);
 }
 
 static bool InClip(const PixelTarget& target, int x, int y)

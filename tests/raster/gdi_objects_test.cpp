@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 HBITMAP NewDib(int width, int height)
@@ -233,6 +235,54 @@ TEST(GuiResources, ADrawingPassLeavesNothingBehind)
         SelectObject(canvas.dc, previousBrush);
         DeleteObject(brush);
     }
+    EXPECT_EQ(base, LiveGdiObjects());
+}
+
+// Pens and brushes are made and deleted by the hundred in a view refresh,
+// and a deleted one's memory is reused for the next. Each deleted handle,
+// however recently it was used and however many were deleted with it, is
+// refused by every call and counts no more, while the ones made after it
+// work.
+TEST(DeleteObject, ADeletedPenOrBrushIsRefusedEverywhere)
+{
+    DibCanvas canvas(4, 4);
+    const DWORD base = LiveGdiObjects();
+    std::vector<HBRUSH> brushes;
+    std::vector<HPEN> pens;
+    for (int i = 0; i < 20; ++i) {
+        brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+        pens.push_back(CreatePen(PS_SOLID, 1, RGB(0, i, 0)));
+    }
+    EXPECT_EQ(base + 40, LiveGdiObjects());
+    const RECT r = {0, 0, 1, 1};
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(1, FillRect(canvas.dc, &r, brushes[i]));
+        EXPECT_TRUE(DeleteObject(brushes[i]));
+        EXPECT_TRUE(DeleteObject(pens[i]));
+    }
+    EXPECT_EQ(base, LiveGdiObjects());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(0, FillRect(canvas.dc, &r, brushes[i]));
+        EXPECT_EQ(0, FrameRect(canvas.dc, &r, brushes[i]));
+        EXPECT_EQ(nullptr, SelectObject(canvas.dc, brushes[i]));
+        EXPECT_EQ(nullptr, SelectObject(canvas.dc, pens[i]));
+        EXPECT_FALSE(DeleteObject(brushes[i]));
+        EXPECT_FALSE(DeleteObject(pens[i]));
+    }
+    EXPECT_EQ(base, LiveGdiObjects());
+
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    EXPECT_EQ(base + 2, LiveGdiObjects());
+    EXPECT_EQ(1, FillRect(canvas.dc, &r, red));
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(canvas.dc, 0, 0));
+    SelectObject(canvas.dc, green);
+    MoveToEx(canvas.dc, 0, 1, nullptr);
+    LineTo(canvas.dc, 2, 1);
+    EXPECT_EQ(RGB(0, 255, 0), GetPixel(canvas.dc, 1, 1));
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    EXPECT_TRUE(DeleteObject(red));
+    EXPECT_TRUE(DeleteObject(green));
     EXPECT_EQ(base, LiveGdiObjects());
 }
 
