@@ -57,24 +57,41 @@ static void DrawSelectionFrame(HDC dc)
     FrameRect(dc, &frame, (HBRUSH)GetStockObject(WHITE_BRUSH));
 }
 
-// The cells of a row are compared eight at a time as one word: a byte equal
-// to the index becomes zero, and the classic zero-byte test tells whether
-// there is one. The scan of all 256 cells thus passes over a row without a
-// match in a few instructions, and tests cells one by one only in a row
-// that holds the index.
-static unsigned long long ZeroBytes(unsigned long long x)
-{
-    const unsigned long long ones = 0x0101010101010101ull;
-    return (x - ones) & ~x & (ones << 7);
-}
+// Where the processor compares 16 bytes at once, a row of cells is one
+// compare.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define PIXMORA_ROW_COMPARE_SSE2
+#endif
 
-static bool RowHolds(const unsigned char* row, int index)
+#ifndef PIXMORA_ROW_COMPARE_SSE2
+// The eight cells of a word that equal the index, as bit j for byte j:
+// bit 7 of each byte of `zero` is set exactly where that byte of the word
+// is zero, and the multiplication gathers those bits into the top byte.
+static unsigned HalfMatches(unsigned long long cells, unsigned long long spread)
 {
+    const unsigned long long low7 = 0x7F7F7F7F7F7F7F7Full;
+    const unsigned long long x = cells ^ spread;
+    const unsigned long long zero = ~(((x & low7) + low7) | x | low7);
+    return unsigned(((zero >> 7) * 0x0102040810204080ull) >> 56);
+}
+#endif
+
+// The cells of a row that hold the index, as bit col for column col. The
+// whole row is compared without a branch, so the scan of all 256 cells
+// costs the same whichever cells match.
+static unsigned RowMatches(const unsigned char* row, int index)
+{
+#ifdef PIXMORA_ROW_COMPARE_SSE2
+    const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(cells, _mm_set1_epi8(char(index)))));
+#else
     unsigned long long left, right;
     memcpy(&left, row, sizeof left);
     memcpy(&right, row + 8, sizeof right);
     const unsigned long long spread = 0x0101010101010101ull * (unsigned long long)index;
-    return (ZeroBytes(left ^ spread) | ZeroBytes(right ^ spread)) != 0;
+    return HalfMatches(left, spread) | HalfMatches(right, spread) << 8;
+#endif
 }
 
 // One brush per palette entry, used for its swatch and for every cell that
@@ -90,13 +107,12 @@ static void DrawEntry(HDC dc, int index)
     SetRect(&rect, swatchLeft, kSwatchTop, swatchLeft + kSwatchSize, kSwatchTop + kSwatchSize);
     FillRect(dc, &rect, brush);
 
+    // The matching cells of a row go from the left, lowest bit first.
     for (int row = 0; row < kGridCells; ++row) {
-        if (!RowHolds(&g_cells[kGridCells * row], index))
-            continue;
-        for (int col = 0; col < kGridCells; ++col) {
-            if (g_cells[col + kGridCells * row] != index)
-                continue;
-            const int left = CellLeft(col);
+        for (unsigned matches = RowMatches(&g_cells[kGridCells * row], index); matches; matches &= matches - 1) {
+            DWORD col;
+            BitScanForward(&col, matches);
+            const int left = CellLeft(int(col));
             const int top = CellTop(row);
             SetRect(&rect, left, top, left + kCellSize, top + kCellSize);
             FillRect(dc, &rect, brush);
