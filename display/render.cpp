@@ -107,13 +107,24 @@ static void DrawEntry(HDC dc, int index)
     SetRect(&rect, swatchLeft, kSwatchTop, swatchLeft + kSwatchSize, kSwatchTop + kSwatchSize);
     FillRect(dc, &rect, brush);
 
-    // The matching cells of a row go from the left, lowest bit first.
+    // Every row is compared first, then only the rows with a match are
+    // visited, from the top, and their matching cells from the left: the
+    // loops turn once per match, so their branches follow the picture
+    // instead of guessing at every row and cell.
+    unsigned matches[kGridCells];
+    unsigned rowsWithMatches = 0;
     for (int row = 0; row < kGridCells; ++row) {
-        for (unsigned matches = RowMatches(&g_cells[kGridCells * row], index); matches; matches &= matches - 1) {
+        matches[row] = RowMatches(&g_cells[kGridCells * row], index);
+        rowsWithMatches |= unsigned(matches[row] != 0) << row;
+    }
+    for (; rowsWithMatches; rowsWithMatches &= rowsWithMatches - 1) {
+        DWORD row;
+        BitScanForward(&row, rowsWithMatches);
+        for (unsigned cols = matches[row]; cols; cols &= cols - 1) {
             DWORD col;
-            BitScanForward(&col, matches);
+            BitScanForward(&col, cols);
             const int left = CellLeft(int(col));
-            const int top = CellTop(row);
+            const int top = CellTop(int(row));
             SetRect(&rect, left, top, left + kCellSize, top + kCellSize);
             FillRect(dc, &rect, brush);
         }
