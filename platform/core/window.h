@@ -23,6 +23,25 @@ struct CoreWindowClass {
     std::string menuName;  // empty when the menu is a resource number or none
 };
 
+// The words of a client image. They come from calloc and follow a resize
+// through realloc, so pages that nothing has drawn on stay the system's
+// untouched zero pages, and a resize moves the rows within one block
+// instead of holding the old image and the new one at once.
+class ClientPixels {
+public:
+    ClientPixels() = default;
+    ClientPixels(const ClientPixels&) = delete;
+    ClientPixels& operator=(const ClientPixels&) = delete;
+    ~ClientPixels();
+    uint32_t* data() const { return m_words; }
+    // Makes the image `width` by `height` from `oldWidth` by `oldHeight`,
+    // keeping the old content at the top-left; every other word is 0.
+    void Resize(int oldWidth, int oldHeight, int width, int height);
+
+private:
+    uint32_t* m_words = nullptr;
+};
+
 struct CoreWindow {
     HWND handle;
     const CoreWindowClass* windowClass;
@@ -38,7 +57,7 @@ struct CoreWindow {
     // The client image, 0x00RRGGBB, top row first, rows `width` words apart.
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    ClientPixels pixels;
     UpdateRegion update;
     bool erasePending = false;
     // Parts of the client image the screen has not been shown yet: all of

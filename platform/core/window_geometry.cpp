@@ -5,6 +5,55 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+ClientPixels::~ClientPixels()
+{
+    std::free(m_words);
+}
+
+void ClientPixels::Resize(int oldWidth, int oldHeight, int width, int height)
+{
+    const size_t count = size_t(width) * size_t(height);
+    if (count == 0) {
+        std::free(m_words);
+        m_words = nullptr;
+        return;
+    }
+    if (!m_words) {
+        m_words = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
+        if (!m_words)
+            throw std::bad_alloc();
+        return;
+    }
+    const int keepWidth = std::min(width, oldWidth);
+    const int keepHeight = std::min(height, oldHeight);
+    // Narrower rows close up from the top before the block shrinks; wider
+    // ones spread out from the bottom once it has grown, so that no row is
+    // overwritten before it has moved.
+    if (width < oldWidth) {
+        for (int y = 1; y < keepHeight; ++y)
+            std::memmove(m_words + size_t(y) * width, m_words + size_t(y) * oldWidth, size_t(keepWidth) * 4);
+    }
+    if (count != size_t(oldWidth) * size_t(oldHeight)) {
+        auto* words = static_cast<uint32_t*>(std::realloc(m_words, count * sizeof(uint32_t)));
+        if (!words)
+            throw std::bad_alloc();
+        m_words = words;
+    }
+    if (width > oldWidth) {
+        for (int y = keepHeight - 1; y >= 0; --y) {
+            uint32_t* row = m_words + size_t(y) * width;
+            std::memmove(row, m_words + size_t(y) * oldWidth, size_t(keepWidth) * 4);
+            std::memset(row + keepWidth, 0, size_t(width - keepWidth) * 4);
+        }
+    }
+    // Pixels that were not on screen before start black: with no background
+    // brush nothing else would ever be there until the window paints them.
+    std::memset(m_words + size_t(keepHeight) * width, 0, (count - size_t(keepHeight) * width) * 4);
+}
 
 static RECT ClientBounds(const CoreWindow& w)
 {
@@ -15,14 +64,9 @@ static void ResizeClientImage(CoreWindow* w, int width, int height)
 {
     if (width == w->width && height == w->height)
         return;
-    // Pixels that were not on screen before start black: with no background
-    // brush nothing else would ever be there until the window paints them.
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
     const int keepWidth = std::min(width, w->width);
     const int keepHeight = std::min(height, w->height);
-    for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(&w->pixels[size_t(y) * w->width], keepWidth, &pixels[size_t(y) * width]);
-    w->pixels.swap(pixels);
+    w->pixels.Resize(w->width, w->height, width, height);
     w->width = width;
     w->height = height;
 
