@@ -232,8 +232,10 @@ function(pixmora_add_editor backend)
   set_target_properties(pixmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   # The C++ run-time inside the editor: one shared library fewer to find and
   # relocate at start, and only the parts the editor uses are resident. The
+  # linker leaves out the sections nothing refers to, most of the run-time's
+  # among them, so fewer pages of the editor are mapped and relocated. The
   # sanitizers bring run-times of their own and keep the shared one.
   if(NOT MSVC AND NOT PIXMORA_SANITIZE)
-    target_link_options(pixmora PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(pixmora PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
   endif()
 endfunction()
