@@ -57,10 +57,6 @@ void GtkNoteInput();
 // True while a modal dialog runs, whose loop then paints for the program.
 bool GtkInModalLoop();
 
-// Keeps the X errors that a window destroyed by another client causes, until
-// GDK hears of the destruction, from ending the process. Called once the
-// display is open; nothing on a display that is not X.
-void GtkTolerateWindowsDestroyedOutside();
 
 // Runs GTK's main loop until `done` holds or `milliseconds` have passed;
 // false on time-out.

@@ -1,5 +1,6 @@
 // Start-up, the wait for input, and what the backend tells about time.
 #include "backend.h"
+#include "x_errors.h"
 
 #include <cstdio>
 
