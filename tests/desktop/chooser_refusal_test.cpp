@@ -30,6 +30,27 @@ bool ChooserCorner(DesktopSession& session, WindowId chooser, TestImage* corner)
     return true;
 }
 
+// The corner once the chooser has settled: placed, drawn, and the same in
+// two captures in a row, so that what changes later is the refusal.
+bool SettledChooserCorner(DesktopSession& session, WindowId chooser, TestImage* corner)
+{
+    TestImage previous;
+    bool havePrevious = false;
+    for (int waited = 0; waited < kScreenTimeoutMs; waited += 50) {
+        TestImage now;
+        if (ChooserCorner(session, chooser, &now)) {
+            if (havePrevious && now.pixels == previous.pixels) {
+                *corner = now;
+                return true;
+            }
+            previous = now;
+            havePrevious = true;
+        }
+        Pause(50);
+    }
+    return false;
+}
+
 TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
 {
     const std::string picture = m_folder + "/picture.s";
@@ -57,7 +78,7 @@ TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
     WindowId chooser = 0;
     ASSERT_NO_FATAL_FAILURE(ShowChooser(&chooser));
     TestImage before;
-    ASSERT_TRUE(ChooserCorner(m_session, chooser, &before));
+    ASSERT_TRUE(SettledChooserCorner(m_session, chooser, &before)) << "the chooser never settled on the screen";
     ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, missing));
     // The refusal shows in the chooser, which is still there, and no box of
     // the program's own follows.
