@@ -485,15 +485,9 @@ var LibraryPixmoraWeb = {
         if (entry.separator)
           return;
         var top = {entry: entry, index: w.menu.tops.length};
-        top.element = page.element('div', 'pixmora-menu-title', bar);
-        top.element.setAttribute('role', 'menuitem');
-        top.element.tabIndex = -1;
+        top.element = page.menuItemElement('pixmora-menu-title', bar, entry);
         top.mnemonic = page.fillLabel(top.element, entry.text);
-        if (entry.grayed)
-          top.element.setAttribute('aria-disabled', 'true');
         if (entry.items) {
-          top.element.setAttribute('aria-haspopup', 'menu');
-          top.element.setAttribute('aria-expanded', 'false');
           top.popup = page.buildPopup(w, entry.items, top.element, null);
         }
         top.element.addEventListener('mousedown', function(e) {
@@ -519,6 +513,21 @@ var LibraryPixmoraWeb = {
       });
     },
 
+    // The element of one menu entry, with the roles and states assistive
+    // technology reads; the label is filled in by the caller.
+    menuItemElement: function(className, parent, entry) {
+      var element = PixmoraPage.element('div', className, parent);
+      element.setAttribute('role', 'menuitem');
+      element.tabIndex = -1;
+      if (entry.grayed)
+        element.setAttribute('aria-disabled', 'true');
+      if (entry.items) {
+        element.setAttribute('aria-haspopup', 'menu');
+        element.setAttribute('aria-expanded', 'false');
+      }
+      return element;
+    },
+
     buildPopup: function(w, entries, anchor, parentItem) {
       var page = PixmoraPage;
       var popup = {parent: parentItem, items: []};
@@ -532,15 +541,9 @@ var LibraryPixmoraWeb = {
           return;
         }
         var item = {entry: entry, popup: popup};
-        item.element = page.element('div', 'pixmora-item', popup.element);
-        item.element.setAttribute('role', 'menuitem');
-        item.element.tabIndex = -1;
+        item.element = page.menuItemElement('pixmora-item', popup.element, entry);
         item.mnemonic = page.fillLabel(item.element, entry.text);
-        if (entry.grayed)
-          item.element.setAttribute('aria-disabled', 'true');
         if (entry.items) {
-          item.element.setAttribute('aria-haspopup', 'menu');
-          item.element.setAttribute('aria-expanded', 'false');
           item.element.classList.add('pixmora-item-submenu');
           item.submenu = page.buildPopup(w, entry.items, item.element, item);
         }

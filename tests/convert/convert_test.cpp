@@ -164,7 +164,7 @@ TEST(RoundTrip, PictureToPngAndBackGivesTheSameBytesForEveryPaletteSize)
 // PNG files of every colour type, and the picture each must become.
 struct PngCase {
     const char* name;
-    PngSpec (*make)();
+    PngLayout (*make)();
     Picture expected;
 };
 
@@ -176,20 +176,20 @@ void PrintTo(const PngCase& c, std::ostream* out)
 // Five colours; cell i has colour i % 5, so colours first appear in order.
 const COLORREF kFive[5] = {RGB(10, 20, 30), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(250, 250, 250)};
 
-PngSpec RgbOfFive(int colorType, int bitDepth)
+PngLayout RgbOfFive(int colorType, int bitDepth)
 {
-    PngSpec spec;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
+    PngLayout layout;
+    layout.colorType = colorType;
+    layout.bitDepth = bitDepth;
     const uint16_t scale = bitDepth == 16 ? 257 : 1;
     for (int i = 0; i < 256; ++i) {
         const COLORREF c = kFive[i % 5];
-        spec.samples.insert(spec.samples.end(), {uint16_t(GetRValue(c) * scale), uint16_t(GetGValue(c) * scale),
+        layout.samples.insert(layout.samples.end(), {uint16_t(GetRValue(c) * scale), uint16_t(GetGValue(c) * scale),
                                                  uint16_t(GetBValue(c) * scale)});
         if (colorType == PNG_COLOR_TYPE_RGB_ALPHA)
-            spec.samples.push_back(uint16_t(255 * scale));
+            layout.samples.push_back(uint16_t(255 * scale));
     }
-    return spec;
+    return layout;
 }
 
 Picture FivePicture()
@@ -198,19 +198,19 @@ Picture FivePicture()
 }
 
 // Grey levels 0, 1/3, 2/3 and full at `bitDepth`, cell i at level i % 4.
-PngSpec GreyLevels(int colorType, int bitDepth)
+PngLayout GreyLevels(int colorType, int bitDepth)
 {
-    PngSpec spec;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
+    PngLayout layout;
+    layout.colorType = colorType;
+    layout.bitDepth = bitDepth;
     const int top = (1 << bitDepth) - 1;
     const int levels = bitDepth == 1 ? 2 : 4;
     for (int i = 0; i < 256; ++i) {
-        spec.samples.push_back(uint16_t(top * (i % levels) / (levels - 1)));
+        layout.samples.push_back(uint16_t(top * (i % levels) / (levels - 1)));
         if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-            spec.samples.push_back(uint16_t(top));
+            layout.samples.push_back(uint16_t(top));
     }
-    return spec;
+    return layout;
 }
 
 Picture GreyPicture(int levels)
@@ -225,16 +225,16 @@ Picture GreyPicture(int levels)
 
 // An indexed PNG whose palette is not in the order its cells first use it,
 // with an entry no cell uses: both are kept as they are.
-PngSpec Indexed(int bitDepth)
+PngLayout Indexed(int bitDepth)
 {
-    PngSpec spec;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.bitDepth = bitDepth;
-    spec.palette = {9, 9, 9, 200, 0, 0, 0, 200, 0, 1, 2, 3};
-    spec.paletteAlpha = {255, 255, 255};
+    PngLayout layout;
+    layout.colorType = PNG_COLOR_TYPE_PALETTE;
+    layout.bitDepth = bitDepth;
+    layout.palette = {9, 9, 9, 200, 0, 0, 0, 200, 0, 1, 2, 3};
+    layout.paletteAlpha = {255, 255, 255};
     for (int i = 0; i < 256; ++i)
-        spec.samples.push_back(uint16_t(2 - i % 3));
-    return spec;
+        layout.samples.push_back(uint16_t(2 - i % 3));
+    return layout;
 }
 
 Picture IndexedPicture()
@@ -250,9 +250,9 @@ const PngCase kPngs[] = {
     {"Rgb16", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB, 16); }, FivePicture()},
     {"Rgba8", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 8); }, FivePicture()},
     {"Rgba16", [] { return RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 16); }, FivePicture()},
-    {"Interlaced", [] { PngSpec s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.interlaced = true; return s; }, FivePicture()},
+    {"Interlaced", [] { PngLayout s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.interlaced = true; return s; }, FivePicture()},
     {"RgbTransparentColourUnused",
-     [] { PngSpec s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.transparentColour = {7, 7, 7}; return s; }, FivePicture()},
+     [] { PngLayout s = RgbOfFive(PNG_COLOR_TYPE_RGB, 8); s.transparentColour = {7, 7, 7}; return s; }, FivePicture()},
     {"Grey1", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 1); }, GreyPicture(2)},
     {"Grey2", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 2); }, GreyPicture(4)},
     {"Grey8", [] { return GreyLevels(PNG_COLOR_TYPE_GRAY, 8); }, GreyPicture(4)},
@@ -328,21 +328,21 @@ std::string WithByteFlipped(std::string bytes, size_t at)
     return bytes;
 }
 
-PngSpec Rgba(uint16_t alphaOfCell100)
+PngLayout Rgba(uint16_t alphaOfCell100)
 {
-    PngSpec spec = RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 8);
-    spec.samples[4 * 100 + 3] = alphaOfCell100;
-    return spec;
+    PngLayout layout = RgbOfFive(PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    layout.samples[4 * 100 + 3] = alphaOfCell100;
+    return layout;
 }
 
-PngSpec WrongSize(int width, int height)
+PngLayout WrongSize(int width, int height)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.samples.assign(size_t(width * height), 100);
-    return spec;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = PNG_COLOR_TYPE_GRAY;
+    layout.samples.assign(size_t(width * height), 100);
+    return layout;
 }
 
 const std::string kGood = FileOf(Picture{CountingPalette(3), CellsModulo(3)});
@@ -357,7 +357,7 @@ const Refusal kRefusals[] = {
      "damaged"},
     {"PngIndexBeyondItsPalette",
      [] {
-         PngSpec s = Indexed(8);
+         PngLayout s = Indexed(8);
          s.palette.resize(3 * 10);
          s.samples[77] = 9;
          return WithChunkReplaced(MakePng(s), "PLTE", ChunkBytes("PLTE", std::string(9, '\x40')));
@@ -367,10 +367,10 @@ const Refusal kRefusals[] = {
     {"PngTooSmall", MakePng(WrongSize(8, 8)), "in.png", "out.s", "in", "wrong size"},
     {"PixelNearlyOpaque", MakePng(Rgba(254)), "in.png", "out.s", "in", "a pixel is not fully opaque"},
     {"PixelTransparent", MakePng(Rgba(0)), "in.png", "out.s", "in", "a pixel is not fully opaque"},
-    {"IndexedEntryTransparent", [] { PngSpec s = Indexed(4); s.paletteAlpha = {255, 128}; return MakePng(s); }(),
+    {"IndexedEntryTransparent", [] { PngLayout s = Indexed(4); s.paletteAlpha = {255, 128}; return MakePng(s); }(),
      "in.png", "out.s", "in", "a pixel is not fully opaque"},
     {"GreyTransparentColourUsed",
-     [] { PngSpec s = GreyLevels(PNG_COLOR_TYPE_GRAY, 8); s.transparentColour = {85}; return MakePng(s); }(),
+     [] { PngLayout s = GreyLevels(PNG_COLOR_TYPE_GRAY, 8); s.transparentColour = {85}; return MakePng(s); }(),
      "in.png", "out.s", "in", "a pixel is not fully opaque"},
     {"MissingInput", std::string(), nullptr, "out.png", "in", "cannot read: No such file or directory"},
     {"UnknownOutputType", kGood, "in.s", "out.bmp", "out", "unknown output type"},

@@ -49,60 +49,60 @@ int Channels(int colorType)
     }
 }
 
-// One row packed at the spec's bit depth, most significant bits first.
-std::vector<png_byte> PackRow(const PngSpec& spec, int y)
+// One row packed at the layout's bit depth, most significant bits first.
+std::vector<png_byte> PackRow(const PngLayout& layout, int y)
 {
-    const int channels = Channels(spec.colorType);
-    const int values = spec.width * channels;
-    std::vector<png_byte> row(size_t(values * spec.bitDepth + 7) / 8);
+    const int channels = Channels(layout.colorType);
+    const int values = layout.width * channels;
+    std::vector<png_byte> row(size_t(values * layout.bitDepth + 7) / 8);
     for (int i = 0; i < values; ++i) {
-        const uint16_t value = spec.samples[size_t(y) * values + i];
-        if (spec.bitDepth == 16) {
+        const uint16_t value = layout.samples[size_t(y) * values + i];
+        if (layout.bitDepth == 16) {
             row[2 * i] = png_byte(value >> 8);
             row[2 * i + 1] = png_byte(value);
-        } else if (spec.bitDepth == 8) {
+        } else if (layout.bitDepth == 8) {
             row[i] = png_byte(value);
         } else {
-            const int bit = i * spec.bitDepth;
-            row[bit / 8] |= png_byte(value << (8 - spec.bitDepth - bit % 8));
+            const int bit = i * layout.bitDepth;
+            row[bit / 8] |= png_byte(value << (8 - layout.bitDepth - bit % 8));
         }
     }
     return row;
 }
 
-bool Write(png_structp png, png_infop info, const PngSpec& spec, std::string* file)
+bool Write(png_structp png, png_infop info, const PngLayout& layout, std::string* file)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, file, Append, NoFlush);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(layout.width), png_uint_32(layout.height), layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette(spec.palette.size() / 3);
+    std::vector<png_color> palette(layout.palette.size() / 3);
     for (size_t i = 0; i < palette.size(); ++i)
-        palette[i] = png_color{spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+        palette[i] = png_color{layout.palette[3 * i], layout.palette[3 * i + 1], layout.palette[3 * i + 2]};
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (!spec.transparentColour.empty()) {
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+    if (!layout.transparentColour.empty()) {
         png_color_16 colour = {};
-        if (spec.transparentColour.size() == 1) {
-            colour.gray = spec.transparentColour[0];
+        if (layout.transparentColour.size() == 1) {
+            colour.gray = layout.transparentColour[0];
         } else {
-            colour.red = spec.transparentColour[0];
-            colour.green = spec.transparentColour[1];
-            colour.blue = spec.transparentColour[2];
+            colour.red = layout.transparentColour[0];
+            colour.green = layout.transparentColour[1];
+            colour.blue = layout.transparentColour[2];
         }
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     std::vector<std::vector<png_byte>> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(PackRow(spec, y));
+    for (int y = 0; y < layout.height; ++y)
+        rows.push_back(PackRow(layout, y));
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < spec.height; ++y)
+        for (int y = 0; y < layout.height; ++y)
             png_write_row(png, rows[size_t(y)].data());
     }
     png_write_end(png, info);
@@ -143,12 +143,12 @@ bool Read(png_structp png, png_infop info, const std::string& bytes, PngContents
 
 }  // namespace
 
-std::string MakePng(const PngSpec& spec)
+std::string MakePng(const PngLayout& layout)
 {
     std::string file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png_create_info_struct(png);
-    const bool written = Write(png, info, spec, &file);
+    const bool written = Write(png, info, layout, &file);
     png_destroy_write_struct(&png, &info);
     return written ? file : std::string();
 }

@@ -9,7 +9,7 @@
 
 // A PNG to make: `samples` holds width * height pixels of `channels` values
 // each (an index for colour type 3), at the file's bit depth.
-struct PngSpec {
+struct PngLayout {
     int width = 16;
     int height = 16;
     int colorType = 2;  // PNG_COLOR_TYPE_*
@@ -21,7 +21,7 @@ struct PngSpec {
     std::vector<uint16_t> samples;
 };
 
-std::string MakePng(const PngSpec& spec);
+std::string MakePng(const PngLayout& layout);
 // The file with `chunks` (whole chunks: length, type, data, CRC) put right
 // after IHDR, and with the data of chunk `type` replaced.
 std::string WithChunksAfterHeader(const std::string& png, const std::string& chunks);

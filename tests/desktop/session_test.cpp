@@ -119,25 +119,54 @@ TEST(ChildProcesses, EndWithTheirOwnerAndTakeWhatTheyStartedAlong)
     EXPECT_TRUE(reaper.Ends(grandchild, 5000));
 }
 
+// Each starts one process that never ends of itself and reports its id;
+// it is never destroyed, as its owner is killed before it could be.
 void StartSleeper(int reportFd)
 {
-    // Never destroyed: its owner is killed before it could be.
     auto* sleeper = new ChildProcess;
     if (sleeper->Start({"sleep", "60"}, InheritedEnvironment(), ""))
         ReportPids(reportFd, {sleeper->Pid()});
 }
 
-TEST(ChildProcesses, DieWithTheTestProcessWhenThatIsKilledOutright)
+void ForkHungStep(int reportFd)
+{
+    auto* step = new ChildProcess;
+    if (step->Fork([] {
+            for (;;)
+                pause();
+            return 0;
+        }))
+        ReportPids(reportFd, {step->Pid()});
+}
+
+struct OrphanCase {
+    const char* name;
+    void (*start)(int reportFd);
+};
+
+void PrintTo(const OrphanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ChildrenOfAKilledOwner : public ::testing::TestWithParam<OrphanCase> {};
+
+TEST_P(ChildrenOfAKilledOwner, DieWithIt)
 {
     Subreaper reaper;
     std::vector<pid_t> pids;
-    const pid_t owner = RunAside(StartSleeper, &pids);
+    const pid_t owner = RunAside(GetParam().start, &pids);
     ASSERT_GT(owner, 0);
     kill(owner, SIGKILL);
     waitpid(owner, nullptr, 0);
     ASSERT_EQ(1u, pids.size());
     EXPECT_TRUE(reaper.Ends(pids[0], 5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChildrenOfAKilledOwner,
+                         ::testing::Values(OrphanCase{"StartedProgram", StartSleeper},
+                                           OrphanCase{"ForkedStep", ForkHungStep}),
+                         [](const ::testing::TestParamInfo<OrphanCase>& info) { return info.param.name; });
 
 TEST(ChildProcesses, RunPastTheirTimeAreEnded)
 {
@@ -175,29 +204,6 @@ TEST(ChildProcesses, ForkedStepsExitWithTheirResultOrAreEndedByTheirOwner)
     EXPECT_TRUE(Gone(hung));
 }
 
-void ForkHungStep(int reportFd)
-{
-    // Never destroyed: its owner is killed before it could be.
-    auto* step = new ChildProcess;
-    if (step->Fork([] {
-            for (;;)
-                pause();
-            return 0;
-        }))
-        ReportPids(reportFd, {step->Pid()});
-}
-
-TEST(ChildProcesses, ForkedStepsDieWithTheTestProcessWhenThatIsKilledOutright)
-{
-    Subreaper reaper;
-    std::vector<pid_t> pids;
-    const pid_t owner = RunAside(ForkHungStep, &pids);
-    ASSERT_GT(owner, 0);
-    kill(owner, SIGKILL);
-    waitpid(owner, nullptr, 0);
-    ASSERT_EQ(1u, pids.size());
-    EXPECT_TRUE(reaper.Ends(pids[0], 5000));
-}
 
 struct EndCase {
     const char* name;
