@@ -77,6 +77,47 @@ TEST(BitBlt, CopiesAWholeDibIntoAClientImage)
     }
 }
 
+// A blit from a DIB notes as damage exactly the pixels it changed, wherever
+// they fall against the fast paths' blocks of 16 and 32 pixels and the row's
+// end, where the widest loads must stop early.
+TEST(BitBlt, NotesAsDamageExactlyThePixelsItChanged)
+{
+    struct Case {
+        int width;
+        std::vector<int> changed;  // columns changed in row 1
+    };
+    const Case cases[] = {
+        {1, {0}},       {15, {14}},      {16, {0}},        {17, {16}},          {32, {31}},
+        {34, {33}},     {35, {0}},       {35, {32, 34}},   {36, {31, 32}},      {67, {3}},
+        {67, {64, 66}}, {99, {35, 67}},  {99, {0, 98}},    {640, {639}},        {640, {319, 320}},
+        {640, {0, 31, 32, 63}},          {640, {608, 631, 636}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + ", first change at " + std::to_string(c.changed[0]));
+        DibCanvas surface(c.width, 3);
+        ASSERT_NE(nullptr, surface.bits);
+        PaintPattern(surface);
+        TestImage expected = Pattern(c.width, 3);
+        ClientImage window(c.width, 3, 0, {{0, 0, c.width, 3}});
+        window.pixels = expected.pixels;
+        // Row 1 of a bottom-up canvas of three rows is the middle one.
+        const int stride = (c.width * 3 + 3) & ~3;
+        for (int x : c.changed) {
+            uint8_t* p = static_cast<uint8_t*>(surface.bits) + size_t(stride) + size_t(x) * 3;
+            p[1] ^= 0x40;
+            expected.at(x, 1) ^= 0x4000;
+        }
+        EXPECT_TRUE(BitBlt(window.dc, 0, 0, c.width, 3, surface.dc, 0, 0, SRCCOPY));
+        EXPECT_TRUE(ImagesEqual(expected, window.Image(), "ChangedSpan" + std::to_string(c.width)));
+        const std::vector<RECT> damage = CoreImageDamage(window.dc);
+        ASSERT_EQ(1u, damage.size());
+        EXPECT_EQ(c.changed.front(), damage[0].left);
+        EXPECT_EQ(c.changed.back() + 1, damage[0].right);
+        EXPECT_EQ(1, damage[0].top);
+        EXPECT_EQ(2, damage[0].bottom);
+    }
+}
+
 TEST(BitBlt, KeepsToTheDestinationClipRectangles)
 {
     DibCanvas surface(10, 8);
