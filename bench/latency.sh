@@ -10,11 +10,15 @@
 # colour 1 current; mtPaint on points of its black canvas with its default
 # brush, which paints red.
 #
-# usage: bench/latency.sh [BUILD_DIR] [ROUNDS] [PRESSES]   (defaults: build, 5, 10)
+# Single presses scatter widely (on a shared virtual machine the middle 80 %
+# of them spread over about 0.7 ms), and the host drifts from minute to
+# minute, so the ratio is only steady with many alternating rounds.
+#
+# usage: bench/latency.sh [BUILD_DIR] [ROUNDS] [PRESSES]   (defaults: build, 12, 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-5}
+rounds=${2:-12}
 presses=${3:-10}
 editor=$build/pixmora
 [[ -x $editor ]] || { echo "no $editor: build it first (cmake --build $build --target pixmora)" >&2; exit 1; }

@@ -14,12 +14,12 @@
 # watched until it has not changed for a second, and the time is that of the
 # first moment it showed that final picture (bench/screen_settle.c).
 #
-# usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 7)
+# usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 15)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The build folder is resolved before anything changes folder.
 build=$(cd "${1:-$root/build}" && pwd)
-runs=${2:-7}
+runs=${2:-15}
 editor=$build/pixmora
 [[ -x $editor ]] || { echo "no $editor: build it first (cmake --build $build --target pixmora)" >&2; exit 1; }
 
