@@ -36,6 +36,19 @@ static void Dib24ToImage32ChangedScalar(const uint8_t* src, uint32_t* dst, int c
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// The changed span of a row whose whole blocks, before column `done`,
+// changed in [lo, hi) and whose rest, from `done` on, changed in
+// [restFirst, restEnd) counted from `done`; empty spans are [0, 0).
+static void JoinSpans(int lo, int hi, int done, int restFirst, int restEnd, int* first, int* end)
+{
+    if (restFirst < restEnd) {
+        lo = std::min(lo, done + restFirst);
+        hi = done + restEnd;
+    }
+    *first = lo < hi ? lo : 0;
+    *end = lo < hi ? hi : 0;
+}
+
 __attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const uint8_t* src, uint32_t* dst, int count,
                                                                          int* first, int* end)
 {
@@ -68,12 +81,7 @@ __attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const ui
     }
     int restFirst, restEnd;
     Dib24ToImage32ChangedScalar(src, dst + i, count - i, &restFirst, &restEnd);
-    if (restFirst < restEnd) {
-        lo = std::min(lo, i + restFirst);
-        hi = i + restEnd;
-    }
-    *first = lo < hi ? lo : 0;
-    *end = lo < hi ? hi : 0;
+    JoinSpans(lo, hi, i, restFirst, restEnd, first, end);
 }
 
 // Each 256-bit load takes the 24 bytes of eight pixels and the 8 after them,
@@ -118,12 +126,7 @@ __attribute__((target("avx2"))) static void Dib24ToImage32ChangedAvx2(const uint
     }
     int restFirst, restEnd;
     Dib24ToImage32ChangedSsse3(src, dst + i, count - i, &restFirst, &restEnd);
-    if (restFirst < restEnd) {
-        lo = std::min(lo, i + restFirst);
-        hi = i + restEnd;
-    }
-    *first = lo < hi ? lo : 0;
-    *end = lo < hi ? hi : 0;
+    JoinSpans(lo, hi, i, restFirst, restEnd, first, end);
 }
 
 static void Dib24ToImage32Changed(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)

@@ -64,8 +64,8 @@ struct ClientImage {
 
 TEST(BitBlt, CopiesAWholeDibIntoAClientImage)
 {
-    // 13 columns: the fast path takes four pixels at a time, the rest one
-    // by one.
+    // Rows of 1, 4 and 13 pixels go one pixel at a time; rows of 640 take
+    // the wide paths, 32 or 16 pixels at a time.
     for (int width : {1, 4, 13, 640}) {
         const int height = width == 640 ? 480 : 3;
         DibCanvas surface(width, height);
