@@ -7,7 +7,7 @@ Prints the size of pixmora.wasm, pixmora.js and pixmora.html, plain and
 gzip-compressed (level 9, as a server would send them), and the median time
 from navigation to the first complete view: the moment the page has painted
 the frame after the program first waits for input with its window shown and
-fitted (the mark "pixmora-first-view-painted" of platform/web/library.js).
+fitted (the mark "pixmora-first-view-painted" of platform/web/page.js).
 Each cold run starts a fresh Chromium with an empty profile, so nothing is
 cached; the warm runs reload the page in one Chromium, with its HTTP cache
 and compiled code cache. The page is served from a thread of this process on

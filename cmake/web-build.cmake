@@ -48,9 +48,13 @@ target_link_options(pixmora PRIVATE
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
   -lidbfs.js
-  --js-library=${web}/library.js
   --shell-file=${web}/shell.html)
-set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/library.js ${web}/shell.html)
+# The page's side of the backend, one library per concern (page.js says which).
+foreach(library page frames input menu_bar dialogs)
+  target_link_options(pixmora PRIVATE "--js-library=${web}/${library}.js")
+  set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/${library}.js)
+endforeach()
+set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/shell.html)
 # Debian's emcc finds the JavaScript parser its optimizer needs among
 # Debian's Node.js modules only when told where they are.
 set_property(TARGET pixmora PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

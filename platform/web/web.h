@@ -1,5 +1,5 @@
 // What the files of the web backend share: the page's side of the backend,
-// written in JavaScript (library.js) and reached through these imports.
+// written in JavaScript (page.js and the libraries it names) and reached through these imports.
 //
 // A window is known to the page by its handle's number. Text crosses as
 // UTF-8. The imports marked "suspends" return only once the page has what

@@ -36,7 +36,7 @@ from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, becom
 PAGE_FOLDER = None
 HEADLESS_VIEWS = None
 
-# The page's folders (platform/web/library.js).
+# The page's folders (platform/web/page.js).
 HOME = '/home/web_user'
 OPENED = HOME + '/opened'
 
@@ -128,7 +128,7 @@ class PageTest(unittest.TestCase):
             self.fail('the page did not reach ' + what)
 
     def waiting_for(self):
-        """What the program waits for (library.js): "input", "box", "file",
+        """What the program waits for (platform/web/page.js): "input", "box", "file",
         "store", "" while at work, None once it has ended."""
         return self.driver.execute_script(
             "var e = document.getElementById('pixmora-desktop');"

@@ -1,0 +1,252 @@
+// The page's side of the web backend (web.h), in plain DOM, split by concern:
+// this file holds the page itself (the message queue, suspending and waking
+// the program, the lasting files and the end); frames.js the windows' frames
+// and client canvases, input.js the mouse and keyboard, menu_bar.js the menu
+// bar and dialogs.js the message box and the file picker.
+//
+// The program runs only inside calls the page makes: the start, and the
+// wake-up of an import that suspended it. The user's actions become Win32
+// messages in a queue that the program takes when it next waits for input.
+// When it is waiting already, an action wakes it at once, inside the event's
+// own handler, so that what the program does in reply (opening the file
+// picker, starting a download) happens within the user's action, which is
+// where browsers allow it.
+
+var LibraryPixmoraPage = {
+  $PixmoraPage__deps: ['$FS', '$IDBFS', '$PixmoraInput'],
+  $PixmoraPage__postset: 'PixmoraPage.install();',
+  $PixmoraPage: {
+    // The folder the program starts in, kept in the browser's IndexedDB;
+    // files chosen in the picker are copied into a folder inside it.
+    home: '/home/web_user',
+    opened: '/home/web_user/opened',
+
+    // The messages and values of the API that the page produces.
+    WM_KEYDOWN: 0x0100, WM_KEYUP: 0x0101, WM_SYSKEYDOWN: 0x0104, WM_SYSKEYUP: 0x0105,
+    WM_COMMAND: 0x0111, WM_SYSCOMMAND: 0x0112, SC_CLOSE: 0xF060,
+    WM_LBUTTONDOWN: 0x0201, WM_LBUTTONUP: 0x0202, WM_RBUTTONDOWN: 0x0204, WM_RBUTTONUP: 0x0205,
+    WM_MBUTTONDOWN: 0x0207, WM_MBUTTONUP: 0x0208,
+    MK_LBUTTON: 0x01, MK_RBUTTON: 0x02, MK_SHIFT: 0x04, MK_CONTROL: 0x08, MK_MBUTTON: 0x10,
+    VK_MENU: 0x12,
+
+    windows: {},       // window number -> its frame's parts and menu
+    order: [],         // window numbers, oldest first
+    queue: [],         // [window, message, wParam, lParam] for the program, or
+                       // [window, 0, 0, 0, 'destroyed'] for a window the page took away
+    sleeper: null,     // {kind, wakeUp} while the program is suspended
+    modal: 0,          // message boxes and pickers open
+    firstView: false,
+    ended: false,
+
+    install: function() {
+      var page = PixmoraPage;
+      addOnPreRun(function() { page.mountFiles(); });
+      var onExit = Module['onExit'];
+      Module['onExit'] = function(code) {
+        page.end(code);
+        if (onExit) onExit(code);
+      };
+      var onAbort = Module['onAbort'];
+      Module['onAbort'] = function(what) {
+        page.end(null);
+        if (onAbort) onAbort(what);
+      };
+      document.addEventListener('keydown', function(e) { PixmoraInput.onKeyDown(e); }, true);
+      document.addEventListener('keyup', function(e) { PixmoraInput.onKeyUp(e); }, true);
+      document.addEventListener('mousedown', function(e) { PixmoraInput.onPageMouseDown(e); }, true);
+      // A page that goes for good takes its windows with it; one kept for
+      // going back keeps them.
+      window.addEventListener('pagehide', function(e) {
+        if (e.persisted)
+          return;
+        page.order.forEach(function(n) { page.queue.push([n, 0, 0, 0, 'destroyed']); });
+        page.wake('input');
+      });
+    },
+
+    // The lasting file system: the home folder's files come back from
+    // IndexedDB before the program starts.
+    mountFiles: function() {
+      FS.mkdirTree(PixmoraPage.home);
+      FS.mount(IDBFS, {}, PixmoraPage.home);
+      FS.chdir(PixmoraPage.home);
+      addRunDependency('pixmora-files');
+      FS.syncfs(true, function(error) {
+        if (error)
+          console.warn('Pixmora: the saved files could not be read back', error);
+        removeRunDependency('pixmora-files');
+      });
+    },
+
+    persist: function(done) {
+      FS.syncfs(false, function(error) {
+        if (error)
+          console.warn('Pixmora: a file could not be stored', error);
+        done();
+      });
+    },
+
+    download: function(path) {
+      var data;
+      try {
+        data = FS.readFile(path);
+      } catch (error) {
+        console.warn('Pixmora: ' + path + ' could not be read for the download', error);
+        return;
+      }
+      var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+      var link = document.createElement('a');
+      link.href = url;
+      link.download = path.substring(path.lastIndexOf('/') + 1);
+      link.hidden = true;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    },
+
+    // ---- Suspending and waking the program ----
+
+    sleep: function(kind, wakeUp) {
+      PixmoraPage.sleeper = {kind: kind, wakeUp: wakeUp};
+      PixmoraPage.setWaiting(kind);
+    },
+
+    wake: function(kind, value) {
+      var sleeper = PixmoraPage.sleeper;
+      if (!sleeper || sleeper.kind !== kind)
+        return;
+      PixmoraPage.sleeper = null;
+      PixmoraPage.setWaiting('');
+      try {
+        sleeper.wakeUp(value);
+      } catch (e) {
+        // The runtime ends the program by throwing through the stack it
+        // resumed; the end itself has been seen to already (end()).
+        if (!(e instanceof ExitStatus))
+          throw e;
+      }
+    },
+
+    // What the program waits for, on the desktop for whoever waits for the
+    // page to settle: data-pixmora-wait is "input", "box", "file" (the picker
+    // is open), "store" or "" (at work), and aria-busy tells assistive
+    // technology that the program is at work or storing.
+    setWaiting: function(kind) {
+      var desktop = document.getElementById('pixmora-desktop');
+      if (!desktop)
+        return;
+      desktop.setAttribute('data-pixmora-wait', kind);
+      desktop.setAttribute('aria-busy', kind === '' || kind === 'store' ? 'true' : 'false');
+    },
+
+    post: function(window, message, wParam, lParam) {
+      PixmoraPage.queue.push([window, message, wParam | 0, lParam | 0]);
+      PixmoraPage.wake('input');
+    },
+
+    // The program waits for input for the first time once its window is
+    // shown and painted: the first complete view.
+    noteIdle: function() {
+      if (PixmoraPage.firstView)
+        return;
+      var shown = PixmoraPage.order.some(function(n) { return PixmoraPage.windows[n].shown; });
+      if (!shown)
+        return;
+      PixmoraPage.firstView = true;
+      performance.mark('pixmora-first-view');
+      // After the frame that shows it has been painted.
+      requestAnimationFrame(function() {
+        setTimeout(function() { performance.mark('pixmora-first-view-painted'); }, 0);
+      });
+    },
+
+
+    element: function(tag, className, parent) {
+      var e = document.createElement(tag);
+      if (className)
+        e.className = className;
+      if (parent)
+        parent.appendChild(e);
+      return e;
+    },
+
+    // ---- The end ----
+
+    end: function(code) {
+      var page = PixmoraPage;
+      if (page.ended)
+        return;
+      page.ended = true;
+      page.order.forEach(function(n) { page.windows[n].frame.remove(); });
+      page.windows = {};
+      page.order = [];
+      var desktop = document.getElementById('pixmora-desktop');
+      if (desktop)
+        desktop.hidden = true;
+      var ended = document.getElementById('pixmora-ended');
+      if (!ended)
+        return;
+      var text = document.getElementById('pixmora-exit-code');
+      if (text)
+        text.textContent = String(code);
+      // Stopped by the runtime (a fault, or a page that could not load
+      // the program), the program gave no exit code.
+      if (code === null) {
+        var heading = ended.querySelector('h1');
+        if (heading)
+          heading.textContent = 'Pixmora は異常終了しました';
+        if (text && text.parentElement)
+          text.parentElement.hidden = true;
+      }
+      ended.hidden = false;
+      document.title = 'Pixmora (終了)';
+      var restart = document.getElementById('pixmora-restart');
+      if (restart) {
+        restart.onclick = function() { location.reload(); };
+        restart.focus();
+      }
+    }
+  },
+
+  pixmora_web_take_message__deps: ['$PixmoraPage'],
+  pixmora_web_take_message: function(out) {
+    var message = PixmoraPage.queue.shift();
+    if (!message)
+      return 0;
+    for (var i = 0; i < 4; ++i)
+      HEAP32[(out >> 2) + i] = message[i];
+    return message[4] === 'destroyed' ? 2 : 1;
+  },
+
+  pixmora_web_wait_for_input__deps: ['$PixmoraPage'],
+  pixmora_web_wait_for_input: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      PixmoraPage.noteIdle();
+      if (PixmoraPage.queue.length > 0) {
+        wakeUp();
+        return;
+      }
+      PixmoraPage.sleep('input', wakeUp);
+    });
+  },
+
+  // Handed to the user at once, within the action that saved, and stored
+  // before the program goes on.
+  pixmora_web_file_finished__deps: ['$PixmoraPage'],
+  pixmora_web_file_finished: function(path) {
+    var value = UTF8ToString(path);
+    return Asyncify.handleSleep(function(wakeUp) {
+      PixmoraPage.download(value);
+      PixmoraPage.sleep('store', wakeUp);
+      PixmoraPage.persist(function() { PixmoraPage.wake('store'); });
+    });
+  },
+
+  pixmora_web_double_click_time: function() {
+    // The system's default; a page cannot read the user's setting.
+    return 500;
+  }
+};
+
+mergeInto(LibraryManager.library, LibraryPixmoraPage);
