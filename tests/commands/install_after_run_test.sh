@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The README's commands in the order a person types them: ./run.sh in a fresh
+# copy of the sources, then `cmake --install build` into a private prefix,
+# which must install everything, the converter and its manual and the loader
+# module included. Nothing is installed from the package archive (the
+# package installer is a stand-in) and the editor finds no display, so it
+# stops as soon as it has started.
+#
+# usage: install_after_run_test.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+work=$(mktemp -d)
+runner=
+cleanup() {
+  # run.sh and all it started form one process group.
+  if [[ -n $runner ]]; then
+    kill -- -"$runner" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The sources without any build folder: those a checkout knows of, or, in a
+# copy that is not one, everything but the build folders.
+repo=$work/repo
+mkdir -p "$repo" "$work/home" "$work/prefix"
+if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard) \
+    | (cd "$source" && xargs -0 cp --parents -t "$repo" 2>/dev/null || true)
+else
+  tar -C "$source" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$repo" -xf -
+fi
+[[ -f $repo/run.sh ]] || { echo "FAIL: could not copy the sources"; exit 1; }
+printf '#!/bin/sh\nexit 0\n' >"$repo/tools/install-deps.sh"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY
+
+(cd "$work" && setsid "$repo/run.sh" >"$work/run-log" 2>&1) &
+runner=$!
+wait "$runner" || true
+runner=
+if [[ ! -x $repo/build/pixmora ]]; then
+  tail -n 30 "$work/run-log"
+  echo "FAIL: ./run.sh did not build the editor"
+  exit 1
+fi
+
+if ! cmake --install "$repo/build" --prefix "$work/prefix" >"$work/install-log" 2>&1; then
+  cat "$work/install-log"
+  fail "cmake --install build after ./run.sh failed"
+fi
+for installed in bin/pixmora bin/pixmora-convert share/man/man1/pixmora-convert.1 \
+    share/applications/pixmora.desktop share/mime/packages/pixmora.xml share/thumbnailers/pixmora.thumbnailer; do
+  [[ -f $work/prefix/$installed ]] || fail "the install left out $installed"
+done
+[[ -n $(find "$work/prefix" -name libpixbufloader-pixmora.so) ]] || fail "the install left out the loader module"
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "cmake --install build after ./run.sh installs everything"
