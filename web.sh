@@ -9,8 +9,37 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || (( port < 1 || port > 65535 )); then
   echo "usage: ./web.sh [PORT]" >&2
   exit 2
 fi
+# The server would stop with a traceback on a port it cannot listen on, and
+# only after the build: this says why in one line, before the build and again
+# after it, since the build takes a while.
+check_port() {
+  local refusal
+  # A fresh machine has Python only once the web set is installed.
+  [[ -x /usr/bin/python3 ]] || return 0
+  refusal=$(/usr/bin/python3 - "$port" <<'PY'
+import errno, socket, sys
+port = sys.argv[1]
+listener = socket.socket()
+# As the server does, so that a port left in TIME_WAIT counts as free.
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try:
+    listener.bind(('127.0.0.1', int(port)))
+except OSError as error:
+    if error.errno == errno.EADDRINUSE:
+        print('port %s is in use: name another, ./web.sh PORT' % port)
+    else:
+        print('cannot listen on port %s: %s' % (port, error.strerror))
+PY
+)
+  if [[ -n $refusal ]]; then
+    echo "web.sh: $refusal" >&2
+    exit 1
+  fi
+}
+check_port
 tools/install-deps.sh web
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j"$(nproc)"
+check_port
 echo "Pixmora: http://127.0.0.1:$port/pixmora.html (Ctrl+C stops the server)"
 exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
