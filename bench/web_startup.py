@@ -23,6 +23,8 @@ import tempfile
 
 from selenium.webdriver.support.ui import WebDriverWait
 
+# The shared module is imported from the sources, which get no byte code.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'support'))
 from headless_chromium import Browser, PageServer, become_subreaper  # noqa: E402
 

@@ -30,6 +30,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+# The shared module is imported from the sources, which get no byte code.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
 from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, become_subreaper  # noqa: E402
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Python programs that import tests/support/ write no byte code into the
+# sources, whatever the environment says: each runs in a copy of the folders
+# it needs, with PYTHONDONTWRITEBYTECODE unset, until it has taken its
+# imports and refused its missing arguments.
+#
+# usage: python_bytecode_test.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+copy=$work/sources
+mkdir -p "$copy/tests" "$copy/bench" "$work/home"
+cp -r "$source/tests/support" "$source/tests/web" "$copy/tests/"
+cp "$source/bench/web_startup.py" "$copy/bench/"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache TMPDIR=$work
+unset PYTHONDONTWRITEBYTECODE PYTHONPYCACHEPREFIX
+
+# Each program with arguments it refuses once its imports are done.
+for run in "tests/web/page_test.py" "bench/web_startup.py $work/no-such-build"; do
+  read -r program arguments <<<"$run"
+  status=0
+  (cd "$work" && /usr/bin/python3 "$copy/$program" $arguments) >"$work/out" 2>&1 || status=$?
+  if grep -q "Error" "$work/out"; then
+    cat "$work/out"
+    fail "$program stopped before it had taken its imports"
+  fi
+  [[ $status -ne 0 ]] || fail "$program took no arguments as enough"
+  written=$(cd "$copy" && find . -name '__pycache__' -o -name '*.pyc')
+  [[ -z $written ]] || fail "$program wrote byte code into the sources: $written"
+  (cd "$copy" && find . -name '__pycache__' -prune -exec rm -rf {} +)
+done
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "the Python programs write no byte code into the sources"
