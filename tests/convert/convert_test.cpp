@@ -533,13 +533,18 @@ TEST(ConvertHelp, SaysHowToUseItAndWhatPngCannotHold)
         EXPECT_NE(std::string::npos, run.output.find(said)) << said;
 }
 
-class ConvertCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;  // IN and OUT stand for the files
+};
+
+class ConvertCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
 {
     TempFolder folder;
     EXPECT_TRUE(WriteBytes(folder / "in.s", kGood));
-    std::vector<std::string> arguments = GetParam();
+    std::vector<std::string> arguments = GetParam().arguments;
     for (std::string& a : arguments) {
         if (a == "IN" || a == "OUT")
             a = folder / (a == "IN" ? "in.s" : "out.png");
@@ -552,10 +557,14 @@ TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConvertCommandLine,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"IN"},
-                      std::vector<std::string>{"IN", "OUT", "OUT"}, std::vector<std::string>{"--scale", "0", "IN", "OUT"},
-                      std::vector<std::string>{"--scale=65", "IN", "OUT"}, std::vector<std::string>{"--scale", "2x", "IN", "OUT"},
-                      std::vector<std::string>{"IN", "OUT", "--scale"}, std::vector<std::string>{"--colour", "IN", "OUT"}));
+    ::testing::Values(CommandLineCase{"NoArguments", {}}, CommandLineCase{"InputOnly", {"IN"}},
+                      CommandLineCase{"TwoOutputs", {"IN", "OUT", "OUT"}},
+                      CommandLineCase{"ScaleZero", {"--scale", "0", "IN", "OUT"}},
+                      CommandLineCase{"ScaleAboveTheLimit", {"--scale=65", "IN", "OUT"}},
+                      CommandLineCase{"ScaleNotANumber", {"--scale", "2x", "IN", "OUT"}},
+                      CommandLineCase{"ScaleWithoutItsValue", {"IN", "OUT", "--scale"}},
+                      CommandLineCase{"UnknownOption", {"--colour", "IN", "OUT"}}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(ConvertScale, IsForPngOutputOnly)
 {

@@ -5,6 +5,7 @@
 #include "menu_text.h"
 #include "open_refusal.h"
 
+#include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <commdlg.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -49,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{GDK_KEY_Alt_R, VK_MENU}, KeyCase{GDK_KEY_Control_L, VK_CONTROL},
                       KeyCase{GDK_KEY_Shift_R, VK_SHIFT}, KeyCase{GDK_KEY_Delete, 0x2E},
                       KeyCase{GDK_KEY_Home, 0x24}, KeyCase{GDK_KEY_Page_Down, 0x22}, KeyCase{GDK_KEY_minus, 0xBD},
-                      KeyCase{GDK_KEY_exclam, 0}, KeyCase{GDK_KEY_VoidSymbol, 0}));
+                      KeyCase{GDK_KEY_exclam, 0}, KeyCase{GDK_KEY_VoidSymbol, 0}),
+    // By GDK's own key names, such as Key_KP_Up and Key_ISO_Left_Tab.
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        return "Key_" + std::string(gdk_keyval_name(info.param.keyval));
+    });
 
 TEST(KeyMessageParam, CarriesRepeatCountAltPreviousStateAndTransition)
 {
@@ -63,6 +69,7 @@ TEST(KeyMessageParam, CarriesRepeatCountAltPreviousStateAndTransition)
 }
 
 struct MenuTextCase {
+    const char* name;
     const char* text;
     const char* label;
     const char* accelerator;
@@ -84,17 +91,22 @@ TEST_P(MenuTexts, BecomeAGtkMnemonicLabelAndAShownAccelerator)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MenuTexts,
-    ::testing::Values(MenuTextCase{"ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ(_F)", ""},
-                      MenuTextCase{"新規作成(N)...\tCtrl+N", "新規作成(N)...", "<Control>N"},
-                      MenuTextCase{"開く(&O)...\tCtrl+O", "開く(_O)...", "<Control>O"},
-                      MenuTextCase{"終了(&X)\tAlt+F4", "終了(_X)", "<Alt>F4"},
-                      MenuTextCase{"Fill && Stroke", "Fill & Stroke", ""},
-                      MenuTextCase{"snake_case", "snake__case", ""}, MenuTextCase{"Trailing&", "Trailing", ""},
-                      MenuTextCase{"Both\tCtrl+Shift+Z", "Both", "<Control><Shift>Z"},
-                      MenuTextCase{"Odd\tPlus+", "Odd", ""}, MenuTextCase{"Empty\t", "Empty", ""},
-                      MenuTextCase{"なし", "なし", ""}));
+    ::testing::Values(MenuTextCase{"PopupWithMnemonic", "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ(_F)", ""},
+                      MenuTextCase{"CtrlAcceleratorWithoutMnemonic", "新規作成(N)...\tCtrl+N", "新規作成(N)...",
+                                   "<Control>N"},
+                      MenuTextCase{"MnemonicAndCtrlAccelerator", "開く(&O)...\tCtrl+O", "開く(_O)...", "<Control>O"},
+                      MenuTextCase{"AltFunctionKeyAccelerator", "終了(&X)\tAlt+F4", "終了(_X)", "<Alt>F4"},
+                      MenuTextCase{"DoubledAmpersand", "Fill && Stroke", "Fill & Stroke", ""},
+                      MenuTextCase{"UnderscoreDoubled", "snake_case", "snake__case", ""},
+                      MenuTextCase{"TrailingAmpersand", "Trailing&", "Trailing", ""},
+                      MenuTextCase{"TwoModifiers", "Both\tCtrl+Shift+Z", "Both", "<Control><Shift>Z"},
+                      MenuTextCase{"UnknownAccelerator", "Odd\tPlus+", "Odd", ""},
+                      MenuTextCase{"EmptyAccelerator", "Empty\t", "Empty", ""},
+                      MenuTextCase{"JapaneseTextOnly", "なし", "なし", ""}),
+    [](const ::testing::TestParamInfo<MenuTextCase>& info) { return std::string(info.param.name); });
 
 struct PatternCase {
+    const char* name;
     const char* windows;
     std::vector<std::string> globs;
 };
@@ -112,13 +124,14 @@ TEST_P(FilterPatterns, MatchWhatTheWindowsPatternMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FilterPatterns,
-                         ::testing::Values(PatternCase{"*.*", {"*"}}, PatternCase{"*", {"*"}},
-                                           PatternCase{"*.s", {"*.[sS]"}},
-                                           PatternCase{"*.s;*.PXM", {"*.[sS]", "*.[pP][xX][mM]"}},
-                                           PatternCase{" *.s ; *.* ", {"*.[sS]", "*"}},
-                                           PatternCase{"a[1].s", {"[aA][[]1].[sS]"}},
-                                           PatternCase{"絵G*.s", {"絵[gG]*.[sS]"}},
-                                           PatternCase{"", {}}, PatternCase{";;", {}}));
+                         ::testing::Values(PatternCase{"StarDotStar", "*.*", {"*"}}, PatternCase{"Star", "*", {"*"}},
+                                           PatternCase{"OneExtension", "*.s", {"*.[sS]"}},
+                                           PatternCase{"TwoExtensions", "*.s;*.PXM", {"*.[sS]", "*.[pP][xX][mM]"}},
+                                           PatternCase{"SpacesAroundPatterns", " *.s ; *.* ", {"*.[sS]", "*"}},
+                                           PatternCase{"BracketsTakenLiterally", "a[1].s", {"[aA][[]1].[sS]"}},
+                                           PatternCase{"JapaneseAndLatinName", "絵G*.s", {"絵[gG]*.[sS]"}},
+                                           PatternCase{"Empty", "", {}}, PatternCase{"OnlySeparators", ";;", {}}),
+                         [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 struct RefusalTextCase {
     const char* name;

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 static std::vector<unsigned char> CountingCells()
 {
     std::vector<unsigned char> cells(256);
@@ -75,7 +77,10 @@ TEST_P(LoadRoundTrip, BringsBackWhatWasSaved)
     EXPECT_EQ(distinct.presetIndex, g_presetIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaletteSizes, LoadRoundTrip, ::testing::Values(1, 16, 256));
+INSTANTIATE_TEST_SUITE_P(PaletteSizes, LoadRoundTrip, ::testing::Values(1, 16, 256),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Entries";
+                         });
 
 TEST_F(LoadPictureTest, TakesTheTopByteOfAnEntryAsItIs)
 {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 // Counts every allocation through operator new, so a test can see that the
 // reader and the writer make none. The replacements stay out of line: where
@@ -427,7 +428,10 @@ TEST_P(EncodePictureCounts, LaysOutTheFileAndReadsBackEqual)
     EXPECT_EQ(cells, std::string(reinterpret_cast<const char*>(read.picture.cells), 256));
 }
 
-INSTANTIATE_TEST_SUITE_P(PaletteSizes, EncodePictureCounts, ::testing::Values(0, 1, 6, 255, 256));
+INSTANTIATE_TEST_SUITE_P(PaletteSizes, EncodePictureCounts, ::testing::Values(0, 1, 6, 255, 256),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Entries";
+                         });
 
 TEST(EncodePicture, RefusesACountOutsideThePalette)
 {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,7 +54,12 @@ TEST_P(DibStride, RowsArePaddedToFourBytesAndDescribed)
 INSTANTIATE_TEST_SUITE_P(Widths, DibStride,
                          ::testing::Values(StrideCase{1, 1, 4}, StrideCase{2, 3, 8}, StrideCase{3, 2, 12},
                                            StrideCase{4, 5, 12}, StrideCase{5, 1, 16}, StrideCase{640, 480, 1920},
-                                           StrideCase{7, -3, 24}));
+                                           StrideCase{7, -3, 24}),
+                         [](const ::testing::TestParamInfo<StrideCase>& info) {
+                             const StrideCase& c = info.param;
+                             return std::to_string(c.width) + "By" + std::to_string(c.height < 0 ? -c.height : c.height)
+                                    + (c.height < 0 ? "TopDown" : "BottomUp");
+                         });
 
 struct RefusalCase {
     const char* name;

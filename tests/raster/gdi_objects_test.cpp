@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,17 +116,22 @@ TEST(SelectObject, FailsCleanlyOnBadHandles)
     EXPECT_EQ(nullptr, SelectObject(dc, GetStockObject(BLACK_PEN)));  // deleted DC
 }
 
-class StockObject : public ::testing::TestWithParam<int> {};
+struct StockCase {
+    const char* name;
+    int object;
+};
+
+class StockObject : public ::testing::TestWithParam<StockCase> {};
 
 TEST_P(StockObject, IsNeverDeletedNorCounted)
 {
     const DWORD before = LiveGdiObjects();
-    HGDIOBJ stock = GetStockObject(GetParam());
+    HGDIOBJ stock = GetStockObject(GetParam().object);
     ASSERT_NE(nullptr, stock);
     EXPECT_EQ(before, LiveGdiObjects());
     EXPECT_TRUE(DeleteObject(stock));
     EXPECT_TRUE(DeleteObject(stock));
-    EXPECT_EQ(stock, GetStockObject(GetParam()));
+    EXPECT_EQ(stock, GetStockObject(GetParam().object));
     EXPECT_EQ(before, LiveGdiObjects());
     // Still usable after the attempts.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -136,8 +142,13 @@ TEST_P(StockObject, IsNeverDeletedNorCounted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, StockObject,
-                         ::testing::Values(WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH,
-                                           NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT));
+                         ::testing::Values(StockCase{"WhiteBrush", WHITE_BRUSH},
+                                           StockCase{"LightGrayBrush", LTGRAY_BRUSH}, StockCase{"GrayBrush", GRAY_BRUSH},
+                                           StockCase{"DarkGrayBrush", DKGRAY_BRUSH},
+                                           StockCase{"BlackBrush", BLACK_BRUSH}, StockCase{"NullBrush", NULL_BRUSH},
+                                           StockCase{"WhitePen", WHITE_PEN}, StockCase{"BlackPen", BLACK_PEN},
+                                           StockCase{"NullPen", NULL_PEN}, StockCase{"SystemFont", SYSTEM_FONT}),
+                         [](const ::testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
 
 TEST(StockBrush, FillsInItsOwnColour)
 {

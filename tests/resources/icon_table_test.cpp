@@ -108,7 +108,11 @@ TEST_P(Icon101Image, MaskIsTransparentAroundTheShapeAndBlackUnderIt)
     EXPECT_LT(transparent, size * size / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon101, Icon101Image, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Icon101, Icon101Image, ::testing::Range(0, 3), [](const ::testing::TestParamInfo<int>& info) {
+    const ExpectedImage& image = kIcon101[info.param];
+    return "Image" + std::to_string(image.id) + "Of" + std::to_string(image.size) + "Pixels" +
+           std::to_string(image.bitCount) + "Bits";
+});
 
 // The standard 16 colours, as 0x00RRGGBB.
 const uint32_t kStandard16[16] = {

@@ -65,7 +65,17 @@ TEST_P(Menu102Entry, HasItsTextIdAndFlags)
     EXPECT_EQ(expected.flags, actual.flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu102, Menu102Entry, ::testing::Range(0, kMenu102Count));
+// Named by place and kind, since the texts hold characters a name cannot.
+INSTANTIATE_TEST_SUITE_P(Menu102, Menu102Entry, ::testing::Range(0, kMenu102Count),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const ExpectedItem& item = kMenu102[info.param];
+                             const std::string place = "Entry" + std::to_string(info.param);
+                             if (item.flags & MF_POPUP)
+                                 return place + "Popup";
+                             if (!item.text)
+                                 return place + "Separator";
+                             return place + "Command" + std::to_string(item.id);
+                         });
 
 TEST(Menu102, HasExactlyTheTabledEntries)
 {

@@ -62,6 +62,7 @@ TEST(RcScript, LaysOutNestedPopupsWithTheirEntriesAfterThemAndEndMarks)
 }
 
 struct TextCase {
+    const char* name;
     const char* written;   // as in the script, between the quotes
     const char* expected;  // the text it stands for
 };
@@ -83,14 +84,16 @@ TEST_P(RcText, ResolvesEscapesAndKeepsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, RcText,
-                         ::testing::Values(TextCase{"Open\\tCtrl+O", "Open\tCtrl+O"},
-                                           TextCase{"a\\\\b", "a\\b"},
-                                           TextCase{"say \\\"hi\\\"", "say \"hi\""},
-                                           TextCase{"say \"\"hi\"\"", "say \"hi\""},
-                                           TextCase{"Help\\aF1", "Help\bF1"},
-                                           TextCase{"&File", "&File"},
-                                           TextCase{"終了(&X)\\tAlt+F4", "終了(&X)\tAlt+F4"},
-                                           TextCase{"// not a comment /* either */", "// not a comment /* either */"}));
+                         ::testing::Values(TextCase{"TabEscape", "Open\\tCtrl+O", "Open\tCtrl+O"},
+                                           TextCase{"BackslashEscape", "a\\\\b", "a\\b"},
+                                           TextCase{"EscapedQuotes", "say \\\"hi\\\"", "say \"hi\""},
+                                           TextCase{"DoubledQuotes", "say \"\"hi\"\"", "say \"hi\""},
+                                           TextCase{"AlertEscape", "Help\\aF1", "Help\bF1"},
+                                           TextCase{"AmpersandKept", "&File", "&File"},
+                                           TextCase{"JapaneseWithTabEscape", "終了(&X)\\tAlt+F4", "終了(&X)\tAlt+F4"},
+                                           TextCase{"CommentMarksKept", "// not a comment /* either */",
+                                                    "// not a comment /* either */"}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(RcScript, GivesEachResourceTheLanguageInForceWhereItIsWritten)
 {
