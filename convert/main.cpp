@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,10 +75,13 @@ int UsageError(const char* what, const char* detail)
     return 2;
 }
 
-int Fail(const char* path, const char* reason, int error = 0)
+// `detail`, when not empty, is the reason's own reason.
+int Fail(const char* path, const char* reason, int error = 0, const std::string& detail = std::string())
 {
     if (error)
         std::fprintf(stderr, "pixmora-convert: %s: %s: %s\n", path, reason, std::strerror(error));
+    else if (!detail.empty())
+        std::fprintf(stderr, "pixmora-convert: %s: %s: %s\n", path, reason, detail.c_str());
     else
         std::fprintf(stderr, "pixmora-convert: %s: %s\n", path, reason);
     return 1;
@@ -147,9 +151,10 @@ int main(int argc, char** argv)
 
     PictureData picture;
     int error = 0;
-    const InputFault fault = ReadPictureFile(arguments.input, &picture, &error);
+    std::string reason;
+    const InputFault fault = ReadPictureFile(arguments.input, &picture, &error, &reason);
     if (fault != kInputFine)
-        return Fail(arguments.input, InputFaultText(fault), error);
+        return Fail(arguments.input, InputFaultText(fault), error, reason);
 
     std::vector<unsigned char> file;
     if (type == kOutputPng) {

@@ -29,7 +29,7 @@ const char* InputFaultText(InputFault fault)
 // Feeds the rest of a picture file to a reader that has had the signature,
 // asking for no more than the reader wants so that nothing after IEND is
 // read: the input may be a pipe that never ends.
-static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* error)
+static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* error, std::string* reason)
 {
     unsigned char buffer[4096];
     while (reader->status == kPictureNeedMore) {
@@ -42,6 +42,7 @@ static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* erro
                 *error = errno;
                 return kInputRead;
             }
+            *reason = "the file ends early";
             return kInputDamaged;
         }
         PictureReaderFeed(reader, buffer, got, nullptr);
@@ -49,7 +50,7 @@ static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* erro
     return reader->status == kPictureComplete ? kInputFine : kInputDamaged;
 }
 
-static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error)
+static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error, std::string* reason)
 {
     unsigned char signature[8];
     const size_t got = fread(signature, 1, sizeof signature, file);
@@ -58,12 +59,12 @@ static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error)
         return kInputRead;
     }
     if (got == sizeof signature && std::memcmp(signature, kPngSignature, 8) == 0)
-        return ReadPngPicture(file, picture);
+        return ReadPngPicture(file, picture, error, reason);
     if (got == sizeof signature && std::memcmp(signature, kPictureSignature, 8) == 0) {
         PictureReader reader;
         PictureReaderStart(&reader);
         PictureReaderFeed(&reader, signature, got, nullptr);
-        const InputFault fault = ReadRestOfPicture(file, &reader, error);
+        const InputFault fault = ReadRestOfPicture(file, &reader, error, reason);
         if (fault == kInputFine)
             *picture = reader.picture;
         return fault;
@@ -71,14 +72,21 @@ static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error)
     return kInputNotAPicture;
 }
 
-InputFault ReadPictureFile(const char* path, PictureData* picture, int* error)
+bool IsStandardStream(const char* path)
 {
+    return std::strcmp(path, "-") == 0;
+}
+
+InputFault ReadPictureFile(const char* path, PictureData* picture, int* error, std::string* reason)
+{
+    if (IsStandardStream(path))
+        return ReadOpenFile(stdin, picture, error, reason);
     FILE* file = fopen(path, "rbe");
     if (!file) {
         *error = errno;
         return kInputRead;
     }
-    const InputFault fault = ReadOpenFile(file, picture, error);
+    const InputFault fault = ReadOpenFile(file, picture, error, reason);
     fclose(file);
     return fault;
 }

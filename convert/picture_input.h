@@ -1,11 +1,13 @@
 // The converter's input: a Pixmora picture or a PNG file, told apart by its
-// first eight bytes, never by its name.
+// first eight bytes, never by its name; "-" is standard input.
 #ifndef PIXMORA_CONVERT_PICTURE_INPUT_H
 #define PIXMORA_CONVERT_PICTURE_INPUT_H
 
 #include "files/picture_format.h"
 
 #include <stdio.h>
+
+#include <string>
 
 enum InputFault {
     kInputRead,          // the file could not be opened or read: errno says why
@@ -19,8 +21,13 @@ enum InputFault {
 // One line's worth of reason, e.g. "damaged".
 const char* InputFaultText(InputFault fault);
 
-// Reads the picture in the file at `path`. On kInputRead, `*error` holds the
-// errno of the failed call.
-InputFault ReadPictureFile(const char* path, PictureData* picture, int* error);
+// Reads the picture in the file at `path`, or on standard input for "-".
+// On kInputRead, `*error` holds the errno of the failed call; on
+// kInputDamaged, `*reason` may say what is wrong (empty when nothing more
+// is known than that the picture reader refused it).
+InputFault ReadPictureFile(const char* path, PictureData* picture, int* error, std::string* reason);
+
+// Whether the input at `path` is read from standard input.
+bool IsStandardStream(const char* path);
 
 #endif

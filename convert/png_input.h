@@ -1,19 +1,23 @@
 // A 16 by 16 PNG of any colour type and depth read into a picture with
-// libpng.
+// libpng, on the rules of the manual (convert/pixmora-convert.1).
 //
-// An indexed PNG keeps its palette as it is, in its order. Any other PNG is
-// reduced to 8-bit RGB with alpha by libpng's own transforms (16-bit samples
-// scaled, grey expanded, tRNS made alpha), and its palette is its colours in
-// order of first appearance, row by row from the top left; 256 pixels cannot
-// have more than 256 colours. Every pixel must be fully opaque. Colour
-// profile chunks are ignored: a picture's colours are its bytes.
+// Memory and time stay bounded on any input: every ancillary chunk but tRNS
+// is skipped unread, and no more than kMaxPngInputBytes are read, since
+// libpng inflates the whole image data before it can refuse too much of it.
 #ifndef PIXMORA_CONVERT_PNG_INPUT_H
 #define PIXMORA_CONVERT_PNG_INPUT_H
 
 #include "convert/picture_input.h"
 
+#include <string>
+
+// A 16 by 16 image needs a few kilobytes; the rest is room for metadata.
+constexpr size_t kMaxPngInputBytes = 256 * 1024;
+
 // Reads a PNG from `file`, whose first eight bytes (the signature) have
-// already been read and checked.
-InputFault ReadPngPicture(FILE* file, PictureData* picture);
+// already been read and checked. On kInputDamaged, `*reason` says what is
+// wrong, in libpng's words where libpng found it; on kInputRead, `*error`
+// holds the errno of the failed read.
+InputFault ReadPngPicture(FILE* file, PictureData* picture, int* error, std::string* reason);
 
 #endif

@@ -3,6 +3,7 @@
 // leaves in the folder. Reference pictures come from the editor's own Save,
 // run on the headless backend.
 #include "child_process.h"
+#include "convert_run.h"
 #include "file_test_support.h"
 #include "headless.h"
 #include "picture/palettes.h"
@@ -43,13 +44,6 @@ std::string EditorSave(const Picture& picture)
         HeadlessCloseBox(),
     });
     return saved;
-}
-
-ChildResult Convert(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> argv = {PIXMORA_CONVERT};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return RunChild(argv, EnvironmentWith({}), "", 60000);
 }
 
 Picture StartUpPicture()
