@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks what it adds to a desktop:
-# the file type, which GIO finds by content alone (a picture under any name,
-# and never an assembly source named .s); the thumbnailer entry; the loader
+# the file type, which GIO finds by content where the name claims no other
+# type (and never in an assembly source named .s), and by name where it does;
+# the thumbnailer entry; the loader
 # module with a cache for it; the converter with its man page. GIO reads
 # only the prefix's database, and HOME and the XDG folders are the test's.
 #
@@ -41,6 +42,14 @@ for name in picture.s sprite.bin no-extension; do
 done
 type=$(content_type "$work/x.s")
 [[ -n $type && $type != image/x-pixmora ]] || fail "the assembly source x.s is taken for ${type:-nothing}"
+# A name that claims a type of its own wins in GIO, as the README says: with
+# the system's types beside ours, a picture named .png, .jpg, .txt or .c is
+# taken for that type.
+for name in picture.png picture.jpg picture.txt picture.c; do
+  cp "$picture" "$work/$name"
+  type=$(XDG_DATA_DIRS=$prefix/share:/usr/share content_type "$work/$name")
+  [[ $type != image/x-pixmora ]] || fail "$name is taken for image/x-pixmora: the README says GIO types it by its name"
+done
 
 # The thumbnailer entry.
 entry=$prefix/share/thumbnailers/pixmora.thumbnailer
@@ -59,6 +68,9 @@ if [[ -n $module ]]; then
   cache=$(dirname "$(dirname "$module")")/loaders.cache
   grep -q "GDK_PIXBUF_MODULE_FILE=$cache" "$work/install.log" || fail "the install does not say how to use $cache"
   grep -qF "\"$module\"" "$cache" 2>/dev/null || fail "the cache $cache does not name $module"
+  # gdk-pixbuf goes by content: the picture named .png still loads.
+  GDK_PIXBUF_MODULE_FILE=$cache gdk-pixbuf-thumbnailer -s 32 "$work/picture.png" "$work/thumbnail.png" \
+    || fail "gdk-pixbuf does not load a picture named picture.png"
 fi
 
 # The converter and its manual.
