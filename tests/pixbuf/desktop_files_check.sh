@@ -6,9 +6,11 @@
 # module with a cache for it; the converter with its man page. GIO reads
 # only the prefix's database, and HOME and the XDG folders are the test's.
 #
-# usage: desktop_files_check.sh BUILD_DIR PICTURE
+# usage: desktop_files_check.sh BUILD_DIR PICTURE [PRELOAD]
+# PRELOAD is what a program of the system needs preloaded to load a module
+# of this build (the sanitizers' run-times), or empty.
 set -euo pipefail
-build=$1 picture=$2
+build=$1 picture=$2 preload=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -69,7 +71,9 @@ if [[ -n $module ]]; then
   grep -q "GDK_PIXBUF_MODULE_FILE=$cache" "$work/install.log" || fail "the install does not say how to use $cache"
   grep -qF "\"$module\"" "$cache" 2>/dev/null || fail "the cache $cache does not name $module"
   # gdk-pixbuf goes by content: the picture named .png still loads.
-  GDK_PIXBUF_MODULE_FILE=$cache gdk-pixbuf-thumbnailer -s 32 "$work/picture.png" "$work/thumbnail.png" \
+  tool_environment=(GDK_PIXBUF_MODULE_FILE="$cache")
+  [[ -z $preload ]] || tool_environment+=(LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0)
+  env "${tool_environment[@]}" gdk-pixbuf-thumbnailer -s 32 "$work/picture.png" "$work/thumbnail.png" \
     || fail "gdk-pixbuf does not load a picture named picture.png"
 fi
 
