@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the web page into build-web/ and serves it
-# at http://127.0.0.1:PORT/pixmora.html (PORT 8000 unless given), reachable
-# from this machine only, until interrupted.
+# Installs what is missing, builds the web page into build-web/ and serves
+# its files (build-web/page/, and nothing else of the build folder) at
+# http://127.0.0.1:PORT/ (PORT 8000 unless given), reachable from this
+# machine only, until interrupted.
 set -euo pipefail
 cd "$(dirname "$0")"
 port=${1:-8000}
@@ -41,5 +42,4 @@ tools/install-deps.sh web
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j"$(nproc)"
 check_port
-echo "Pixmora: http://127.0.0.1:$port/pixmora.html (Ctrl+C stops the server)"
-exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+exec /usr/bin/python3 tools/serve_page.py build-web/page "$port"

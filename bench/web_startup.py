@@ -3,8 +3,9 @@
 
     /usr/bin/python3 bench/web_startup.py [WEB_BUILD] [RUNS]   (defaults: build-web, 15)
 
-Prints the size of pixmora.wasm, pixmora.js and pixmora.html, plain and
-gzip-compressed (level 9, as a server would send them), and the median time
+Serves WEB_BUILD's staged page (WEB_BUILD/page/, as ./web.sh does; the
+build folder itself for a build that stages none). Prints the size of
+pixmora.wasm, pixmora.js and pixmora.html, plain and gzip-compressed (level 9, as a server would send them), and the median time
 from navigation to the first complete view: the moment the page has painted
 the frame after the program first waits for input with its window shown and
 fitted (the mark "pixmora-first-view-painted" of platform/web/page.js).
@@ -42,17 +43,22 @@ def first_view(browser, url):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web')
+    if os.path.isdir(os.path.join(build, 'page')):
+        build = os.path.join(build, 'page')
     become_subreaper()
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     for name in ('pixmora.html', 'pixmora.js', 'pixmora.wasm'):
         if not os.path.exists(os.path.join(build, name)):
             sys.exit('web_startup.py: no %s in %s: build the page first' % (name, build))
 
-    print('%-14s %10s %10s' % ('file', 'bytes', 'gzip -9'))
-    for name in ('pixmora.wasm', 'pixmora.js', 'pixmora.html'):
+    print('%-19s %10s %10s' % ('file', 'bytes', 'gzip -9'))
+    # The page's other files come after its first view.
+    later = [name for name in ('pixmora.webmanifest', 'service_worker.js', 'pixmora-192.png', 'pixmora-512.png')
+             if os.path.exists(os.path.join(build, name))]
+    for name in ['pixmora.wasm', 'pixmora.js', 'pixmora.html'] + later:
         with open(os.path.join(build, name), 'rb') as f:
             data = f.read()
-        print('%-14s %10d %10d' % (name, len(data), len(gzip.compress(data, 9))))
+        print('%-19s %10d %10d' % (name, len(data), len(gzip.compress(data, 9))))
 
     server = PageServer(build)
     work = tempfile.mkdtemp(prefix='pixmora-web-bench-')

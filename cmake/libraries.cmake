@@ -107,13 +107,15 @@ endfunction()
 #   pixmora_rc_table      the resource tables from a resource script
 #   pixmora_cp932_tables  code page 932 as tables, from the build machine's iconv
 #   pixmora_cp932_source  a source file with its narrow literals in code page 932
+#   pixmora_ico2png       an icon's images as PNG files, for the desktop and the web page
 # with pixmora_tool_rc and pixmora_tool_source, the readers of resource
 # scripts and of C++ literals they are made of, and pixmora_tool_text, their
 # code page 932 conversion; pixmora_rc_table links
-# pixmora_ico. When the build compiles for another machine, cmake/native-tools
-# is built instead as a project of its own with the build machine's compiler,
-# and each of the three names the program it makes.
-set(PIXMORA_BUILD_TOOLS pixmora_rc_table pixmora_cp932_tables pixmora_cp932_source)
+# pixmora_ico, as does pixmora_ico2png with libpng. When the build compiles
+# for another machine, cmake/native-tools is built instead as a project of
+# its own with the build machine's compiler, and each of the four names the
+# program it makes.
+set(PIXMORA_BUILD_TOOLS pixmora_rc_table pixmora_cp932_tables pixmora_cp932_source pixmora_ico2png)
 function(pixmora_add_build_tools)
   if(CMAKE_CROSSCOMPILING)
     include(ExternalProject)
@@ -151,6 +153,10 @@ function(pixmora_add_build_tools)
   target_link_libraries(pixmora_tool_source PUBLIC pixmora_tool_text)
   add_executable(pixmora_cp932_source ${PIXMORA_SOURCE_DIR}/tools/cp932_source.cpp)
   target_link_libraries(pixmora_cp932_source PRIVATE pixmora_tool_source)
+
+  find_package(PNG REQUIRED)
+  add_executable(pixmora_ico2png ${PIXMORA_SOURCE_DIR}/tools/ico2png.cpp)
+  target_link_libraries(pixmora_ico2png PRIVATE pixmora_ico PNG::PNG)
 endfunction()
 
 # pixmora_add_resources(): pixmora_resources, the menu and icon tables that

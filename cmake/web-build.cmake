@@ -58,3 +58,32 @@ set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/shell.html)
 # Debian's emcc finds the JavaScript parser its optimizer needs among
 # Debian's Node.js modules only when told where they are.
 set_property(TARGET pixmora PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+# The page's files, the one list of what is published: the page, its script
+# and program, its web app manifest and icons, and the service worker that
+# keeps them all, staged into build-web/page/, the folder that ./web.sh and
+# the web tests serve. Nothing else of the build folder is ever served.
+set(page_dir ${CMAKE_BINARY_DIR}/page)
+set(icons ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(
+  OUTPUT ${icons}/pixmora-192.png ${icons}/pixmora-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icons}
+  COMMAND $<TARGET_FILE:pixmora_ico2png> ${PIXMORA_SOURCE_DIR}/app/pixmora.ico ${icons} 192 512
+  DEPENDS pixmora_ico2png ${PIXMORA_SOURCE_DIR}/app/pixmora.ico
+  COMMENT "Drawing the page's app icons"
+  VERBATIM)
+set(page_files
+  $<TARGET_FILE:pixmora>
+  $<TARGET_FILE_DIR:pixmora>/pixmora.js
+  $<TARGET_FILE_DIR:pixmora>/pixmora.wasm
+  ${web}/pixmora.webmanifest
+  ${icons}/pixmora-192.png
+  ${icons}/pixmora-512.png)
+add_custom_command(
+  OUTPUT ${page_dir}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DWORKER=${web}/service_worker.js.in
+          "-DFILES=${page_files}" -P ${PIXMORA_SOURCE_DIR}/cmake/web-page.cmake
+  DEPENDS pixmora ${page_files} ${web}/service_worker.js.in ${PIXMORA_SOURCE_DIR}/cmake/web-page.cmake
+  COMMENT "Staging the page's files in ${page_dir}"
+  VERBATIM)
+add_custom_target(pixmora_page ALL DEPENDS ${page_dir}/service_worker.js)

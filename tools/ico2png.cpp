@@ -2,16 +2,24 @@
 // their icons as PNG: `pixmora_ico2png app/pixmora.ico outdir/` writes
 // outdir/pixmora-16.png and outdir/pixmora-32.png. Where the file holds more
 // than one image of a size, the deepest one is written.
+//
+// Given sizes, `pixmora_ico2png app/pixmora.ico outdir/ 192 512` writes
+// outdir/pixmora-192.png and outdir/pixmora-512.png instead, for a web app's
+// manifest: the largest image enlarged with every icon pixel a square block
+// of whole pixels, so the edges stay hard, and the rest of a size that is no
+// multiple of it left transparent around the centred blocks.
 
 #include "ico_file.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
-static bool WritePng(const std::string& path, const IcoImage& image)
+static bool WritePng(const std::string& path, int size, const std::vector<uint8_t>& rgba)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -23,16 +31,31 @@ static bool WritePng(const std::string& path, const IcoImage& image)
         std::fclose(file);
         return false;
     }
-    const std::vector<uint8_t> rgba = DecodeIcoImage(image);
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &rgba[size_t(y) * image.width * 4]);
+    for (int y = 0; y < size; ++y)
+        png_write_row(png, &rgba[size_t(y) * size * 4]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+// `image` (square, `from` pixels a side, RGBA) with each pixel a block of
+// size / from pixels, centred in a transparent square of `size`.
+static std::vector<uint8_t> Enlarge(const std::vector<uint8_t>& image, int from, int size)
+{
+    const int block = size / from;
+    const int margin = (size - block * from) / 2;
+    std::vector<uint8_t> out(size_t(size) * size * 4, 0);
+    for (int y = 0; y < from * block; ++y) {
+        for (int x = 0; x < from * block; ++x) {
+            const uint8_t* pixel = &image[(size_t(y / block) * from + x / block) * 4];
+            std::copy(pixel, pixel + 4, &out[(size_t(y + margin) * size + x + margin) * 4]);
+        }
+    }
+    return out;
 }
 
 static std::string Stem(const std::string& path)
@@ -45,8 +68,18 @@ static std::string Stem(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ICON.ico OUTPUT-DIRECTORY\n", argv[0]);
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (*end != '\0' || size < 1 || size > 4096) {
+            std::fprintf(stderr, "%s: %s is no icon size\n", argv[0], argv[i]);
+            return 2;
+        }
+        sizes.push_back(int(size));
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s ICON.ico OUTPUT-DIRECTORY [SIZE...]\n", argv[0]);
         return 2;
     }
     std::vector<IcoImage> images;
@@ -70,9 +103,24 @@ int main(int argc, char** argv)
     std::string directory = argv[2];
     if (!directory.empty() && directory.back() != '/')
         directory += '/';
-    for (const auto& [size, image] : deepest) {
+    std::vector<std::pair<int, std::vector<uint8_t>>> written;
+    if (sizes.empty()) {
+        for (const auto& [size, image] : deepest)
+            written.emplace_back(size, DecodeIcoImage(*image));
+    } else {
+        const IcoImage& largest = *deepest.rbegin()->second;
+        const std::vector<uint8_t> rgba = DecodeIcoImage(largest);
+        for (int size : sizes) {
+            if (size < largest.width) {
+                std::fprintf(stderr, "%s: %d is smaller than the largest image, %d\n", argv[0], size, largest.width);
+                return 2;
+            }
+            written.emplace_back(size, Enlarge(rgba, largest.width, size));
+        }
+    }
+    for (const auto& [size, rgba] : written) {
         const std::string path = directory + Stem(argv[1]) + "-" + std::to_string(size) + ".png";
-        if (!WritePng(path, *image)) {
+        if (!WritePng(path, size, rgba)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
             return 1;
         }

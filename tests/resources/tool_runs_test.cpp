@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,48 @@ TEST_F(ToolRun, Ico2PngWritesEachSizeFromItsDeepestImage)
         EXPECT_EQ(output.source.height, height) << output.file;
         EXPECT_TRUE(rgba == DecodeIcoImage(output.source)) << output.file << " differs from its icon image";
     }
+}
+
+// A web app's icons: every pixel of the deepest 32 x 32 image a square
+// block, none blended with its neighbours; a size that is no multiple of 32
+// keeps a transparent margin around the centred blocks.
+TEST_F(ToolRun, Ico2PngEnlargesTheLargestImageInWholePixelBlocks)
+{
+    ASSERT_EQ(0, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "192", "512", "200"})) << m_errors;
+    EXPECT_FALSE(Exists(Path("pixmora-32.png"))) << "sizes given, only they are written";
+    std::vector<IcoImage> images;
+    std::string error;
+    ASSERT_TRUE(ReadIcoFile(kIcoPath, &images, &error)) << error;
+    const IcoImage& source = images[1];
+    ASSERT_EQ(32, source.width);
+    const std::vector<uint8_t> pixels = DecodeIcoImage(source);
+    const struct {
+        int size, block, margin;
+    } cases[] = {{192, 6, 0}, {512, 16, 0}, {200, 6, 4}};
+    for (const auto& c : cases) {
+        const std::string file = "pixmora-" + std::to_string(c.size) + ".png";
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(Path(file), &width, &height, &rgba)) << file;
+        ASSERT_EQ(c.size, width) << file;
+        ASSERT_EQ(c.size, height) << file;
+        int wrong = 0;
+        for (int y = 0; y < c.size && wrong < 5; ++y) {
+            for (int x = 0; x < c.size && wrong < 5; ++x) {
+                const int u = x - c.margin, v = y - c.margin;
+                const bool inside = u >= 0 && v >= 0 && u < 32 * c.block && v < 32 * c.block;
+                const uint8_t clear[4] = {0, 0, 0, 0};
+                const uint8_t* expected = inside ? &pixels[(size_t(v / c.block) * 32 + u / c.block) * 4] : clear;
+                const uint8_t* actual = &rgba[(size_t(y) * c.size + x) * 4];
+                if (!std::equal(expected, expected + 4, actual)) {
+                    ADD_FAILURE() << file << ": pixel (" << x << ", " << y << ") is not its icon pixel";
+                    ++wrong;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(2, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "16"}));
+    EXPECT_NE(std::string::npos, m_errors.find("smaller than the largest image")) << m_errors;
 }
 
 TEST_F(ToolRun, Ico2PngRefusesABrokenIcon)

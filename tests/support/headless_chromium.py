@@ -4,15 +4,17 @@ home, profile and temporary files lie in a folder of the caller's, every
 process of which is ended by its pid when it is closed."""
 
 import ctypes
-import functools
-import http.server
 import os
 import signal
+import sys
 import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from serve_page import page_server  # noqa: E402
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
@@ -68,20 +70,17 @@ def become_subreaper():
 
 # ---- The page and the browser ----
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 class PageServer:
-    """The page folder served on a free port of 127.0.0.1, from a thread."""
+    """The staged page folder served on a port of 127.0.0.1 (a free one
+    unless given) from a thread, as ./web.sh serves it (tools/serve_page.py)."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    def __init__(self, folder, port=0):
+        self.httpd = page_server(folder, port)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
-        self.url = 'http://127.0.0.1:%d/pixmora.html' % self.httpd.server_address[1]
+        self.port = self.httpd.server_address[1]
+        self.root = 'http://127.0.0.1:%d/' % self.port
+        self.url = self.root + 'pixmora.html'
 
     def close(self):
         self.httpd.shutdown()

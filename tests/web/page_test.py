@@ -3,7 +3,7 @@
 
     /usr/bin/python3 tests/web/page_test.py PAGE_FOLDER HEADLESS_VIEWS [unittest arguments]
 
-PAGE_FOLDER holds pixmora.html, .js and .wasm (build-web/); HEADLESS_VIEWS is
+PAGE_FOLDER is the staged page of a web build (build-web/page/); HEADLESS_VIEWS is
 the web_headless_views program of the native build, which runs the same
 actions on the headless backend. Both backends share core's raster, so after
 every action the canvas must equal the headless client image pixel for pixel.
@@ -15,6 +15,7 @@ Chromium and Chromium's own children) is ended by its pid however the test ends.
 """
 
 import base64
+import json
 import os
 import shutil
 import struct
@@ -22,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 import zlib
 
 from selenium.common.exceptions import TimeoutException
@@ -117,8 +120,8 @@ class PageTest(unittest.TestCase):
                                     {'behavior': 'allow', 'downloadPath': self.downloads})
         self.load_page()
 
-    def load_page(self):
-        self.driver.get(self.server.url)
+    def load_page(self, url=None):
+        self.driver.get(url or self.server.url)
         self.wait_until(lambda d: d.execute_script(
             "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'the first view')
         self.wait_idle()
@@ -184,6 +187,54 @@ class PageTest(unittest.TestCase):
     def click(self, element):
         ActionChains(self.driver).click(element).perform()
         self.wait_idle()
+
+    def emulate_screen(self, width, height, ratio, touch=False):
+        """Makes the viewport `width` x `height` CSS pixels at the device pixel
+        ratio, as a phone's or a laptop's; with `touch`, a touch screen with
+        no mouse. The page is loaded again under it."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': touch})
+        if touch:
+            self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+            self.driver.execute_cdp_cmd('Emulation.setEmitTouchEventsForMouse', {'enabled': True, 'configuration': 'mobile'})
+        self.load_page()
+
+    def in_view(self, element, fx=0.5, fy=0.5):
+        """Scrolls the page so that the point at fractions (fx, fy) of the
+        element's drawn rectangle is in the viewport; the point, in viewport
+        CSS pixels."""
+        return self.driver.execute_script(
+            "var e = arguments[0], fx = arguments[1], fy = arguments[2];"
+            "var r = e.getBoundingClientRect();"
+            "window.scrollTo(window.scrollX + r.left + r.width * fx - innerWidth / 2,"
+            "                window.scrollY + r.top + r.height * fy - innerHeight / 2);"
+            "r = e.getBoundingClientRect();"
+            "return [r.left + r.width * fx, r.top + r.height * fy];", element, fx, fy)
+
+    def client_in_view(self, x, y):
+        """The viewport point where the client point (x, y) is drawn, its
+        pixel's middle, scrolled into view."""
+        canvas = self.canvas()
+        width = int(canvas.get_attribute('width'))
+        height = int(canvas.get_attribute('height'))
+        return self.in_view(canvas, (x + 0.5) / width, (y + 0.5) / height)
+
+    def mouse_at(self, point, button='left'):
+        """A press and release of a mouse button at a viewport point, as the
+        device sends them."""
+        for kind, buttons in (('mousePressed', 1 if button == 'left' else 2), ('mouseReleased', 0)):
+            self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                'type': kind, 'x': point[0], 'y': point[1], 'button': button, 'buttons': buttons,
+                'clickCount': 1})
+        self.wait_idle()
+
+    def frame_rect(self):
+        return self.driver.execute_script(
+            "var r = document.querySelector('.pixmora-window').getBoundingClientRect();"
+            "return {left: r.left + scrollX, top: r.top + scrollY, right: r.right + scrollX,"
+            "        bottom: r.bottom + scrollY, width: r.width,"
+            "        pageWidth: document.documentElement.scrollWidth,"
+            "        pageHeight: document.documentElement.scrollHeight};")
 
     # ---- What the page shows ----
 
@@ -443,6 +494,225 @@ class Ending(PageTest):
         self.wait_until(lambda d: d.execute_script(
             "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'a new start')
         self.assertIsNone(self.ended())
+
+
+class PageFiles(unittest.TestCase):
+    """What the server of ./web.sh gives: the page's files and nothing else."""
+
+    PAGE_FILES = {
+        'pixmora.html': 'text/html', 'pixmora.js': 'text/javascript', 'pixmora.wasm': 'application/wasm',
+        'pixmora.webmanifest': 'application/manifest+json', 'service_worker.js': 'text/javascript',
+        'pixmora-192.png': 'image/png', 'pixmora-512.png': 'image/png',
+    }
+
+    def get(self, url):
+        """The status, type and body of a GET of `url`, redirects followed."""
+        try:
+            with urllib.request.urlopen(url, timeout=10) as response:
+                return response.status, response.headers.get_content_type(), response.read(), response.url
+        except urllib.error.HTTPError as error:
+            return error.code, None, b'', url
+
+    def check_server(self, root):
+        status, kind, body, final = self.get(root)
+        self.assertEqual((200, 'text/html', root + 'pixmora.html'), (status, kind, final), '/ does not lead to the page')
+        self.assertIn(b'pixmora.js', body)
+        for name, expected in sorted(self.PAGE_FILES.items()):
+            with self.subTest(name=name):
+                status, kind, _, _ = self.get(root + name)
+                self.assertEqual((200, expected), (status, kind))
+        # What a build folder holds beside the page: its cache with local
+        # paths, libraries, the tools, and folder listings.
+        for name in ('CMakeCache.txt', 'libpixmora_core.a', 'native-tools/', 'page/', 'icons/', '../CMakeCache.txt',
+                     'pixmora.html/'):
+            with self.subTest(name=name):
+                self.assertEqual(404, self.get(root + name)[0])
+        self.assertEqual(sorted(self.PAGE_FILES), sorted(os.listdir(PAGE_FOLDER)), 'the staged page')
+
+    def test_test_server_serves_the_page_files_only(self):
+        server = PageServer(PAGE_FOLDER)
+        try:
+            self.check_server(server.root)
+        finally:
+            server.close()
+
+    def test_web_sh_server_serves_the_page_files_only(self):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'serve_page.py')
+        server = subprocess.Popen(['/usr/bin/python3', script, PAGE_FOLDER, '0'], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, env={'PATH': '/usr/bin:/bin', 'LC_ALL': 'C'})
+        try:
+            line = server.stdout.readline().decode()
+            self.assertTrue(line.startswith('Pixmora: http://127.0.0.1:'), line)
+            self.check_server(line.split()[1])
+        finally:
+            server.kill()
+            server.wait()
+            server.stdout.close()
+
+
+class Installing(PageTest):
+    def own_server(self, folder=None):
+        server = PageServer(folder or PAGE_FOLDER)
+        self.addCleanup(server.close)
+        return server
+
+    def wait_controlled(self, build=None):
+        """Until the service worker controls the page and has kept the files
+        of `build` (of any build unless given) and of no other."""
+        def kept(d):
+            return d.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "if (!navigator.serviceWorker.controller) { done(null); return; }"
+                "caches.keys().then(done, function() { done(null); });")
+
+        def ready(d):
+            names = kept(d)
+            return bool(names) and len(names) == 1 and (build is None or names == ['pixmora-' + build])
+        self.driver.set_script_timeout(10)
+        self.wait_until(ready, 'a service worker holding the page', timeout=20)
+
+    def save_from_the_menu(self):
+        self.alt('f')
+        self.keys('s')
+
+    @staticmethod
+    def build_of(folder):
+        with open(os.path.join(folder, 'service_worker.js')) as f:
+            for line in f:
+                if line.startswith('const BUILD = '):
+                    return line.split("'")[1]
+        raise AssertionError('service_worker.js names no build')
+
+    def test_page_is_installable_with_its_own_icon(self):
+        self.wait_controlled()
+        errors = self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})
+        self.assertEqual([], errors.get('installabilityErrors'))
+        manifest = self.driver.execute_cdp_cmd('Page.getAppManifest', {})
+        self.assertEqual([], manifest.get('errors'))
+        data = json.loads(manifest['data'])
+        self.assertEqual(('Pixmora', 'ja', 'standalone'), (data['name'], data['lang'], data['display']))
+        self.assertEqual(self.server.url, manifest['url'].rsplit('/', 1)[0] + '/' + data['start_url'])
+        sizes = {}
+        for icon in data['icons']:
+            with open(os.path.join(PAGE_FOLDER, icon['src']), 'rb') as f:
+                png = f.read(24)
+            self.assertEqual(b'\x89PNG', png[:4], icon['src'])
+            sizes[icon['sizes']] = struct.unpack('>II', png[16:24])
+        self.assertEqual({'192x192': (192, 192), '512x512': (512, 512)}, sizes)
+
+    def test_editor_opens_and_saves_with_no_network_after_a_first_visit(self):
+        expected, boxes = self.headless('offline', 'left:%d,%d' % cell(6, 6), 'snap:painted', 'command:%d' % ID_SAVE)
+        server = self.own_server()
+        self.driver.get(server.url)
+        self.wait_controlled()
+        server.close()
+        self.load_page(server.url)
+        self.left(*cell(6, 6))
+        self.assert_canvas_shows(expected + 'painted.ppm', 'painted')
+        self.save_from_the_menu()
+        self.assertEqual(list(boxes[0]) + [True], self.message_box())
+        with open(expected + 'test.s', 'rb') as f:
+            saved = f.read()
+        self.wait_until(lambda d: os.path.exists(os.path.join(self.downloads, 'test.s'))
+                        and os.path.getsize(os.path.join(self.downloads, 'test.s')) == len(saved), 'the download')
+
+    def test_new_build_served_is_taken_at_the_next_reload(self):
+        folder = os.path.join(self.folder, 'served')
+        shutil.copytree(PAGE_FOLDER, folder)
+        old = self.build_of(folder)
+        server = self.own_server(folder)
+        self.driver.get(server.url)
+        self.wait_controlled(old)
+        # A new build: another page, and the worker that names it.
+        with open(os.path.join(folder, 'pixmora.html'), 'r+', encoding='utf-8') as f:
+            page = f.read().replace('<title>', '<meta name="pixmora-test-build" content="new">\n<title>', 1)
+            f.seek(0)
+            f.write(page)
+            f.truncate()
+        new = 'feedfacefeedface'
+        with open(os.path.join(folder, 'service_worker.js'), 'r+', encoding='utf-8') as f:
+            worker = f.read().replace(old, new)
+            f.seek(0)
+            f.write(worker)
+            f.truncate()
+        marked = "return document.querySelector('meta[name=pixmora-test-build]') !== null;"
+        self.driver.get(server.url)
+        self.assertTrue(self.driver.execute_script(marked), 'the reload showed the old build')
+        self.wait_controlled(new)
+        # Kept in place of the old one: offline, the new build opens.
+        server.close()
+        self.load_page(server.url)
+        self.assertTrue(self.driver.execute_script(marked), 'offline, the old build opened')
+
+
+class Fitting(PageTest):
+    CORNERS = [(0, 0), (15, 0), (0, 15), (15, 15)]
+
+    def check_fit(self, width, ratio):
+        self.emulate_screen(width, 640, ratio)
+        frame = self.frame_rect()
+        natural = self.driver.execute_script("return document.querySelector('.pixmora-window').offsetWidth;")
+        scale = frame['width'] / float(natural)
+        self.assertGreaterEqual(frame['left'], 0, 'the frame begins left of the page')
+        self.assertLessEqual(scale, 1.0)
+        self.assertGreaterEqual(scale * ratio, 0.999, 'client pixels are lost at scale %.3f' % scale)
+        self.assertLessEqual(frame['right'], frame['pageWidth'] + 0.5, 'the page does not scroll to the frame\'s end')
+        if natural + 48 <= width:
+            self.assertEqual(1.0, scale, 'a frame with room is scaled')
+        expected, _ = self.headless('corners', *(['left:%d,%d' % cell(*c) for c in self.CORNERS] + ['snap:corners']))
+        for corner in self.CORNERS:
+            self.mouse_at(self.client_in_view(*cell(*corner)))
+        self.assert_canvas_shows(expected + 'corners.ppm', 'corners-%d-%d' % (width, ratio))
+        self.mouse_at(self.in_view(self.menu_title('ﾌｧｲﾙ(F)')))
+        item = self.menu_item('開く(O)...')
+        self.assertTrue(item.is_displayed(), 'the File menu did not open')
+        self.keys(Keys.ESCAPE, Keys.ESCAPE)
+        return scale
+
+    def test_whole_window_is_reachable_and_presses_land_on_their_cell(self):
+        # A ratio of 1 keeps the window's size and scrolls; 3, a phone's,
+        # scales the window to the screen's width.
+        for width in (320, 360, 500, 1000):
+            for ratio in (1, 3):
+                with self.subTest(width=width, ratio=ratio):
+                    scale = self.check_fit(width, ratio)
+                    if ratio == 3 and width < 640:
+                        self.assertLess(scale, 1.0, 'a phone\'s screen does not fit the window')
+
+
+class KeyboardAndPage(PageTest):
+    def outline(self):
+        return self.driver.execute_script(
+            "var s = getComputedStyle(document.getElementById('pixmora-client'));"
+            "return [s.outlineStyle, parseFloat(s.outlineWidth), parseFloat(s.outlineOffset)];")
+
+    def test_canvas_shows_that_it_has_the_focus_outside_its_pixels(self):
+        self.assertEqual('pixmora-client', self.driver.execute_script("return document.activeElement.id;"))
+        style, width, offset = self.outline()
+        self.assertNotEqual('none', style)
+        self.assertGreaterEqual(width, 1)
+        self.assertGreaterEqual(offset, 0, 'the outline covers client pixels')
+        self.driver.execute_script("document.activeElement.blur();")
+        self.assertEqual('none', self.outline()[0], 'the canvas without the focus looks as with it')
+
+    def test_one_menu_title_is_highlighted_at_a_time(self):
+        highlighted = ("var bar = document.querySelector('[role=menubar]').style.getPropertyValue('--bar-hover');"
+                       "var hover = getComputedStyle(document.documentElement).getPropertyValue('--bar-hover').trim();"
+                       "var probe = document.createElement('div'); probe.style.background = hover;"
+                       "document.body.appendChild(probe); hover = getComputedStyle(probe).backgroundColor; probe.remove();"
+                       "return Array.from(document.querySelectorAll('[role=menubar] > [role=menuitem]'),"
+                       "  function(e) { return getComputedStyle(e).backgroundColor === hover; });")
+        help_title = self.menu_title('ﾍﾙﾌﾟ(H)')
+        for name, enter in (('menu bar entered', lambda: self.keys(Keys.F10)),
+                            ('File open', lambda: self.alt('f'))):
+            with self.subTest(name):
+                enter()
+                ActionChains(self.driver).move_to_element(help_title).perform()
+                self.wait_idle()
+                self.assertLessEqual(sum(self.driver.execute_script(highlighted)), 1,
+                                     'two titles are highlighted')
+                self.keys(Keys.ESCAPE, Keys.ESCAPE)
+                ActionChains(self.driver).move_to_element(self.canvas()).perform()
 
 
 def main():
