@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./web.sh with stand-ins for the package installer, emscripten and CMake:
 # on a port another program listens on it says so in one line and fails; on
-# a free one it prints the page's address and serves the build folder there.
+# a free one it prints the page's address and serves the build's staged page
+# there, and nothing else of the build folder.
 #
 # usage: web_sh_test.sh SOURCE_DIR
 set -euo pipefail
@@ -28,14 +29,17 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 repo=$work/repo
 mkdir -p "$repo/tools" "$work/bin"
 cp "$source/web.sh" "$repo/web.sh"
+cp "$source/tools/serve_page.py" "$repo/tools/serve_page.py"
 printf '#!/bin/sh\nexit 0\n' >"$repo/tools/install-deps.sh"
 printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/emcmake"
-# CMake's stand-in: a build writes a page into the folder it is given.
+# CMake's stand-in: a build stages a page in the folder it is given, beside
+# what a build folder holds.
 cat >"$work/bin/cmake" <<'STUB'
 #!/usr/bin/env bash
 if [[ $1 == --build ]]; then
-  mkdir -p "$2"
-  echo '<title>stand-in page</title>' >"$2/pixmora.html"
+  mkdir -p "$2/page"
+  echo '<title>stand-in page</title>' >"$2/page/pixmora.html"
+  echo 'CMAKE_HOME_DIRECTORY:INTERNAL=/home/someone/pixmora' >"$2/CMakeCache.txt"
 fi
 STUB
 chmod +x "$repo/web.sh" "$repo/tools/install-deps.sh" "$work/bin/"*
@@ -78,17 +82,26 @@ print(s.getsockname()[1])
 PATH=$work/bin:$PATH setsid "$repo/web.sh" "$free" >"$work/free-out" 2>&1 </dev/null &
 server=$!
 address=$(wait_for_line "$work/free-out") || address=
-[[ $address == "Pixmora: http://127.0.0.1:$free/pixmora.html "* ]] \
+[[ $address == "Pixmora: http://127.0.0.1:$free/ "* ]] \
   || fail "web.sh on a free port did not print the page's address first: $(cat "$work/free-out")"
 page=
 for ((i = 0; i < 100; ++i)); do
   page=$(/usr/bin/python3 -c '
 import sys, urllib.request
 print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())
-' "http://127.0.0.1:$free/pixmora.html" 2>/dev/null) && break
+' "http://127.0.0.1:$free/" 2>/dev/null) && break
   sleep 0.1
 done
-[[ $page == *"stand-in page"* ]] || fail "web.sh on a free port did not serve the page: $(cat "$work/free-out")"
+[[ $page == *"stand-in page"* ]] || fail "web.sh on a free port did not lead / to the page: $(cat "$work/free-out")"
+cache=$(/usr/bin/python3 -c '
+import sys, urllib.error, urllib.request
+try:
+    urllib.request.urlopen(sys.argv[1], timeout=5)
+    print("served")
+except urllib.error.HTTPError as error:
+    print(error.code)
+' "http://127.0.0.1:$free/CMakeCache.txt" 2>&1)
+[[ $cache == 404 ]] || fail "web.sh served the build folder's CMakeCache.txt: $cache"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) failed"
