@@ -3,7 +3,7 @@
 // and Open do, without their boxes. Far from mattering to a user; these
 // guard against a regression such as a per-byte write or read, or a table
 // rebuilt per chunk.
-#include "files/chunk.h"
+#include "files/read_picture.h"
 #include "files/picture_format.h"
 #include "files/safe_replace.h"
 #include "temp_folder.h"

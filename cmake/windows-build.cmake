@@ -6,7 +6,7 @@ enable_language(RC)
 add_executable(pixmora WIN32 ${PROJECT_SOURCE_DIR}/app/pixmora.rc)
 # WinMain is called by the run-time's start-up code, which the linker reads
 # after the program library, so the whole library goes in.
-target_link_libraries(pixmora PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pixmora_program>" user32 gdi32 comdlg32 ws2_32)
+target_link_libraries(pixmora PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pixmora_program>" user32 gdi32 comdlg32)
 # The C and C++ run-times go into the executable, so it needs nothing beside
 # Windows' own DLLs.
 if(MSVC)

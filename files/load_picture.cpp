@@ -6,7 +6,7 @@
 #include "files/picture_file.h"
 
 #include "display/render.h"
-#include "files/chunk.h"
+#include "files/read_picture.h"
 #include "picture/picture.h"
 
 #include <commdlg.h>

@@ -17,14 +17,6 @@
 #include <cstring>
 #include <vector>
 
-// The reason the last open dialog returned 0; 0 when the user cancelled.
-static DWORD g_commDlgError = 0;
-
-DWORD WINAPI CommDlgExtendedError(void)
-{
-    return g_commDlgError;
-}
-
 // The pairs of a filter: description, pattern, ..., ended by an empty string.
 static std::vector<HostFileFilter> SplitFilter(const char* filter)
 {
@@ -108,19 +100,12 @@ static void NameOffsets(const std::string& ansi, WORD* nameOffset, WORD* extensi
 
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
 {
-    g_commDlgError = 0;
-    if (!lpofn) {
-        g_commDlgError = CDERR_INITIALIZATION;
+    if (!lpofn)
         return FALSE;
-    }
-    if (lpofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A && lpofn->lStructSize != sizeof(OPENFILENAMEA)) {
-        g_commDlgError = CDERR_STRUCTSIZE;
+    if (lpofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A && lpofn->lStructSize != sizeof(OPENFILENAMEA))
         return FALSE;
-    }
-    if (!lpofn->lpstrFile || lpofn->nMaxFile == 0) {
-        g_commDlgError = CDERR_INITIALIZATION;
+    if (!lpofn->lpstrFile || lpofn->nMaxFile == 0)
         return FALSE;
-    }
 
     const std::vector<HostFileFilter> filters = SplitFilter(lpofn->lpstrFilter);
     std::string chosen;
@@ -137,7 +122,6 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
             const WORD needed = ansi.size() + 1 > 0xFFFF ? 0xFFFF : WORD(ansi.size() + 1);
             std::memcpy(lpofn->lpstrFile, &needed, 2);
         }
-        g_commDlgError = FNERR_BUFFERTOOSMALL;
         return FALSE;
     }
     std::memcpy(lpofn->lpstrFile, ansi.c_str(), ansi.size() + 1);

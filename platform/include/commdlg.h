@@ -49,16 +49,9 @@ extern "C" {
 #endif
 
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn);
-DWORD WINAPI CommDlgExtendedError(void);
 
 #ifdef __cplusplus
 }
 #endif
-
-// CommDlgExtendedError codes.
-#define CDERR_DIALOGFAILURE 0xFFFF
-#define CDERR_STRUCTSIZE 0x0001
-#define CDERR_INITIALIZATION 0x0002
-#define FNERR_BUFFERTOOSMALL 0x3003
 
 #endif

@@ -479,27 +479,6 @@ TEST(Paths, BadOnesFailWithoutHarm)
     EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
-TEST(CurrentDirectory, RoundTripsInCodePage932)
-{
-    PublicTempFolder folder;
-    const std::string sub = folder / "絵";
-    ASSERT_EQ(0, mkdir(sub.c_str(), 0755));
-    char previous[4096];
-    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-
-    ASSERT_TRUE(SetCurrentDirectoryA(Cp932(sub).c_str()));
-    const std::string expected = Cp932(sub);
-    char small[4] = {'k', 'e', 'e', 'p'};
-    EXPECT_EQ(expected.size() + 1, GetCurrentDirectoryA(sizeof small, small));
-    EXPECT_EQ("keep", std::string(small, 4));
-    char buffer[MAX_PATH];
-    EXPECT_EQ(expected.size(), GetCurrentDirectoryA(sizeof buffer, buffer));
-    EXPECT_EQ(expected, std::string(buffer));
-
-    EXPECT_FALSE(SetCurrentDirectoryA((folder / "none").c_str()));
-    EXPECT_EQ(0, chdir(previous));
-}
-
 TEST(CodePage, ConvertsBothWays)
 {
     const std::string utf8 = "ﾋﾟｸﾏ ﾌｧｲﾙ (*.s) 全てのﾌｧｲﾙ";

@@ -54,7 +54,6 @@ TEST_F(OpenDialogTest, ReturnsTheChosenPathAndMovesIntoItsFolder)
     EXPECT_EQ(chosen.size() - 5, m_dialog.nFileOffset);
     EXPECT_EQ(chosen.size() - 1, m_dialog.nFileExtension);
     EXPECT_EQ(m_folder.path(), CurrentFolder());
-    EXPECT_EQ(0u, CommDlgExtendedError());
 }
 
 TEST_F(OpenDialogTest, NoChangeDirKeepsTheCurrentDirectory)
@@ -113,7 +112,6 @@ TEST_F(OpenDialogTest, PathThatDoesNotFitFails)
     const std::string before = CurrentFolder();
     HeadlessAnswerOpenDialog(chosen);
     EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
-    EXPECT_EQ(DWORD(FNERR_BUFFERTOOSMALL), CommDlgExtendedError());
     WORD needed = 0;
     std::memcpy(&needed, m_path, 2);
     EXPECT_EQ(chosen.size() + 1, needed);
@@ -131,7 +129,6 @@ TEST_F(OpenDialogTest, CancelLeavesEverythingAlone)
     std::strcpy(m_path, "untouched");
     HeadlessCancelOpenDialog();
     EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
-    EXPECT_EQ(0u, CommDlgExtendedError());
     EXPECT_EQ(std::string("untouched"), m_path);
     EXPECT_EQ(before, CurrentFolder());
 }
@@ -140,7 +137,6 @@ TEST_F(OpenDialogTest, ChecksTheRecordSize)
 {
     m_dialog.lStructSize = sizeof(OPENFILENAMEA) - 1;
     EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
-    EXPECT_EQ(DWORD(CDERR_STRUCTSIZE), CommDlgExtendedError());
     EXPECT_TRUE(HeadlessOpenDialogs().empty());
 
     m_dialog.lStructSize = sizeof(OPENFILENAMEA);
@@ -187,7 +183,6 @@ TEST_F(OpenDialogTest, CancelAfterARefusedNameLeavesEverythingAlone)
     HeadlessAnswerOpenDialog(m_folder / "gone.s");
     HeadlessCancelOpenDialog();
     EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
-    EXPECT_EQ(0u, CommDlgExtendedError());
     EXPECT_EQ(std::string("untouched"), m_path);
     EXPECT_EQ(before, CurrentFolder());
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());

@@ -42,13 +42,13 @@ imports=$(awk '
   /^[[:space:]]*$/ { dll = "" }
   dll != "" && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ { print dll, $3 }
 ' <<<"$headers")
-allowed='^(KERNEL32|USER32|GDI32|COMDLG32|WS2_32|MSVCRT|ADVAPI32)\.DLL$'
+allowed='^(KERNEL32|USER32|GDI32|COMDLG32|MSVCRT|ADVAPI32)\.DLL$'
 while read -r dll; do
   [[ -z $dll ]] && continue
   [[ $dll =~ $allowed ]] || fail "imports from $dll, which is not one of Windows' own DLLs"
 done < <(grep -o 'DLL Name: .*' <<<"$headers" | awk '{print toupper($3)}' | sort -u)
 for pair in USER32.DLL:CreateWindowExA COMDLG32.DLL:GetOpenFileNameA USER32.DLL:MessageBoxA \
-            GDI32.DLL:CreateDIBSection KERNEL32.DLL:CreateFileA WS2_32.DLL:htonl; do
+            GDI32.DLL:CreateDIBSection KERNEL32.DLL:CreateFileA; do
   dll=${pair%%:*} symbol=${pair#*:}
   grep -qx "$dll $symbol" <<<"$imports" || fail "$symbol is not imported from $dll"
 done
