@@ -95,8 +95,8 @@ function(pixmora_add_picture_format)
 endfunction()
 
 # pixmora_add_icon_reader(): pixmora_ico, the reader of .ico files in
-# platform/resources that the resource table maker, the icon tools and the
-# backends (which decode the table's icon images) all use.
+# platform/resources that the resource table maker, the icon tools and core
+# (which decodes the table's icon images for the backends) all use.
 function(pixmora_add_icon_reader)
   add_library(pixmora_ico STATIC ${PIXMORA_SOURCE_DIR}/platform/resources/ico_file.cpp)
   target_include_directories(pixmora_ico PUBLIC ${PIXMORA_SOURCE_DIR}/platform/resources)
@@ -209,7 +209,7 @@ function(pixmora_add_core)
   endif()
   add_library(pixmora_core STATIC ${sources})
   target_include_directories(pixmora_core PUBLIC ${PIXMORA_SOURCE_DIR}/platform)
-  target_link_libraries(pixmora_core PUBLIC pixmora_win32_headers PRIVATE pixmora_resources)
+  target_link_libraries(pixmora_core PUBLIC pixmora_win32_headers PRIVATE pixmora_resources pixmora_ico)
   if(arg_CP932_TABLES)
     target_link_libraries(pixmora_core PRIVATE pixmora_cp932_tables_data)
   endif()

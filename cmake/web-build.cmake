@@ -23,8 +23,6 @@ pixmora_add_resources()
 pixmora_add_cp932_tables()
 pixmora_add_core(CP932_TABLES)
 pixmora_add_backend(web)
-# The caption's icon is decoded by the reader that made the resource table.
-target_link_libraries(pixmora_web_backend PRIVATE pixmora_ico)
 pixmora_add_editor(pixmora_web)
 
 set(web ${PIXMORA_SOURCE_DIR}/platform/web)

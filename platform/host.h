@@ -1,14 +1,17 @@
 // The narrow interface between platform/core and one backend.
 //
-// core holds every Win32 semantic; a backend only makes top-level windows,
-// shows pixels, turns the user's actions into posted messages and runs the
-// dialog and message boxes. Exactly one backend is linked into a program:
+// core holds every Win32 semantic; a backend speaks in device terms, as a
+// display driver does: it makes top-level windows with the menu and the icon
+// core hands it, shows pixels, reports what the user did (a button or a key
+// going down or up, a menu command, the close box), from which core makes
+// every message, and runs the dialog and message boxes. Exactly one backend is linked into a program:
 // platform/gtk into the editor, platform/headless into the tests and
 // platform/web into the web page.
 //
 // Text handed to a backend is the API's own code page 932 bytes; a backend
 // that shows it converts it with CoreAnsiToUtf8. Paths coming back from a
-// backend are UTF-8, as the file system spells them.
+// backend are UTF-8, as the file system spells them. Text in the menu core
+// hands over is UTF-8 already.
 #ifndef PIXMORA_PLATFORM_HOST_H
 #define PIXMORA_PLATFORM_HOST_H
 
@@ -17,34 +20,46 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
-// One entry of a menu, laid out as a menu resource lays it out: a popup is
-// followed by its own entries, and MF_END marks the last entry of each level.
+// One item of a menu as core parsed it from the resource, for a backend to
+// show. The label's "&" marks are gone: `mnemonic` says where the character
+// the first of them marked lies, and "&&" has become "&".
 struct HostMenuItem {
-    const char* text;  // code page 932; null for a separator
-    UINT id;           // command id; 0 for popups and separators
-    UINT flags;        // MF_POPUP, MF_GRAYED, MF_SEPARATOR, MF_END
+    enum Kind { Command, Popup, Separator };
+    Kind kind = Command;
+    std::string label;      // UTF-8
+    int mnemonic = -1;      // byte offset in `label` of the mnemonic character; -1 for none
+    std::string shortcut;   // UTF-8 text shown beside the label ("Ctrl+N"); empty for none
+    UINT id = 0;            // a Command's id
+    bool enabled = true;    // false when the resource grays or disables the item
+    std::vector<HostMenuItem> items;  // a Popup's own items
 };
 
-struct HostMenu {
-    const HostMenuItem* items;
-    int count;
+// An icon of the program's resources; CoreIconSizes and CoreIconPixels read it.
+struct HostIcon;
+
+// One image of an icon, decoded: bytes red, green, blue, alpha (not
+// premultiplied) for each pixel, top row first.
+struct HostIconPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
 };
 
-// One image of an icon group: the bytes of an uncompressed icon image
-// (BITMAPINFOHEADER with doubled height, colour table, colour bits, mask).
-struct HostIconImage {
-    int width;
-    int height;
-    int bitCount;
-    const BYTE* data;
-    DWORD size;
+// The buttons and keys held while the user acts (kHostHeld...), as the
+// device tells them: from before or after the event alike, since core itself
+// counts the button going down as held and the one going up as not.
+enum HostHeld : unsigned {
+    kHostHeldLeft = 1,
+    kHostHeldMiddle = 2,
+    kHostHeldRight = 4,
+    kHostHeldShift = 8,
+    kHostHeldControl = 16,
+    kHostHeldAlt = 32,
 };
 
-struct HostIcon {
-    const HostIconImage* images;
-    int count;
-};
+enum class HostButton { Left, Middle, Right };
 
 // One pair of an open dialog's filter, as the program passed it.
 struct HostFileFilter {
@@ -57,11 +72,12 @@ struct HostFileFilter {
 // Connects to the display. False when the backend cannot run; core then
 // refuses to create windows. Called once, before the first window.
 bool HostStart();
-// Makes the hidden top-level window for `window` with its title, menu and
-// icon (menu and icon may be null). `outer` is the outer rectangle wanted, in
+// Makes the hidden top-level window for `window` with its title, the items
+// of its menu bar and its icon (menu and icon may be null). `outer` is the outer rectangle wanted, in
 // screen coordinates, with left CW_USEDEFAULT when the backend may place it;
 // on return it holds the rectangle used. False when no window can be made.
-bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer);
+bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
+                      RECT* outer);
 // How far the client area lies inside the outer rectangle on each side
 // (frame, caption and menu bar), as the window is now.
 void HostGetInsets(HWND window, RECT* insets);
@@ -75,9 +91,9 @@ void HostMoveWindow(HWND window, const RECT* outer);
 void HostDestroyWindow(HWND window);
 // Shows the part `changed` of the window's client image (CoreClientImage).
 void HostPresent(HWND window, const RECT* changed);
-// Blocks until the user does something and hands it to core, as posted
-// messages (PostMessageA) or CoreWindowResized. GetMessageA calls it when the
-// queue is empty and no window needs painting.
+// Blocks until the user does something and reports it to core (CoreButton,
+// CoreKey, CoreMenuChosen, CoreWindowResized and the like). GetMessageA
+// calls it when the queue is empty and no window needs painting.
 void HostWaitForInput();
 // System commands that core leaves to the window manager: SC_MINIMIZE,
 // SC_MAXIMIZE, SC_RESTORE, SC_MOVE, SC_SIZE, SC_KEYMENU and the like.
@@ -101,6 +117,26 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style
 void HostFileFinished(const char* pathUtf8);
 
 // ---- What core offers a backend ----
+
+// What the user did, reported in device terms; core makes the messages from
+// it (time, MK_ flags, the key lParam, WM_SYSKEY* for Alt, enabled items).
+// Each is true when it posted a message.
+// A mouse button went down or up at the client point (x, y).
+bool CoreButton(HWND window, HostButton button, bool down, int x, int y, unsigned held);
+// A key went down (again, when it auto-repeats) or up; `virtualKey` names it as on a US keyboard.
+bool CoreKey(HWND window, UINT virtualKey, bool down, unsigned held);
+// The window lost the keyboard focus: keys let go meanwhile never come back as released.
+void CoreKeyboardLost(HWND window);
+// The user chose the command `id` of the window's menu; nothing is posted for a grayed one or one it lacks.
+bool CoreMenuChosen(HWND window, UINT id);
+// The user clicked the close box, or the window manager asked the window to close.
+bool CoreCloseBox(HWND window);
+// The user chose `command` (an SC_ value) of the window menu.
+bool CoreWindowMenuChosen(HWND window, WPARAM command);
+// The sizes of the icon's images, largest first.
+std::vector<int> CoreIconSizes(const HostIcon* icon);
+// The image of the icon nearest `size` pixels wide, of several such the one with the most colours.
+HostIconPixels CoreIconPixels(const HostIcon* icon, int size);
 
 // The window's client image: `width` by `height` pixels, each a 32-bit word
 // 0x00RRGGBB (bytes blue, green, red, 0), rows `stride` bytes apart, top row

@@ -80,7 +80,7 @@ std::string Suffix(unsigned id, unsigned language)
 bool WriteMenus(const RcScript& script, const std::string& name, std::ostream& out, std::string* error)
 {
     for (const RcMenu& menu : script.menus) {
-        out << "const HostMenuItem kMenu" << Suffix(menu.id, menu.language) << "[] = {\n";
+        out << "const ResourceMenuItem kMenu" << Suffix(menu.id, menu.language) << "[] = {\n";
         for (const RcMenuItem& item : menu.items) {
             std::string text = "nullptr";
             if (!(item.flags & kMenuSeparator)) {
@@ -113,7 +113,7 @@ void WriteIcons(const std::vector<Icon>& icons, std::ostream& out)
                 out << (at % 16 == 0 ? "\n    " : " ") << unsigned(data[at]) << ",";
             out << "\n};\n\n";
         }
-        out << "const HostIconImage kIcon" << suffix << "Images[] = {\n";
+        out << "const ResourceIconImage kIcon" << suffix << "Images[] = {\n";
         for (size_t i = 0; i < icon.images.size(); ++i) {
             const IcoImage& image = icon.images[i];
             out << "    {" << image.width << ", " << image.height << ", " << image.bitCount << ", kIcon" << suffix

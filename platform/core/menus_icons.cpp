@@ -1,10 +1,13 @@
 // Resources of the module: the class menu, LoadIconA and LoadCursorA, served
 // from the tables generated at build time.
+#include "menu_tree.h"
 #include "module.h"
 #include "resources.h"
 #include "window.h"
 
 #include <windows.h>
+
+#include <map>
 
 namespace {
 
@@ -35,11 +38,19 @@ HMENU CoreLoadClassMenu(const CoreWindowClass& windowClass)
     return menu ? reinterpret_cast<HMENU>(const_cast<ResourceMenu*>(menu)) : nullptr;
 }
 
-const HostMenu* CoreHostMenu(HMENU menu)
+// Each menu is parsed once, when a window first shows it, and kept for good,
+// as its table entry is.
+const std::vector<HostMenuItem>* CoreHostMenu(HMENU menu)
 {
+    static std::map<const ResourceMenu*, std::vector<HostMenuItem>> parsed;
     for (int i = 0; i < g_resourceMenuCount; ++i) {
-        if (reinterpret_cast<const ResourceMenu*>(menu) == &g_resourceMenus[i])
-            return &g_resourceMenus[i].menu;
+        const ResourceMenu* resource = &g_resourceMenus[i];
+        if (reinterpret_cast<const ResourceMenu*>(menu) != resource)
+            continue;
+        auto found = parsed.find(resource);
+        if (found == parsed.end())
+            found = parsed.emplace(resource, CoreMenuTree(resource->menu)).first;
+        return &found->second;
     }
     return nullptr;
 }

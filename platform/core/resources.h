@@ -6,10 +6,39 @@
 
 #include "host.h"
 
+// One entry of a menu, laid out as a menu resource lays it out: a popup is
+// followed by its own entries, and MF_END marks the last entry of each level.
+struct ResourceMenuItem {
+    const char* text;  // code page 932; null for a separator
+    UINT id;           // command id; 0 for popups and separators
+    UINT flags;        // MF_POPUP, MF_GRAYED, MF_SEPARATOR, MF_END
+};
+
+struct ResourceMenuItems {
+    const ResourceMenuItem* items;
+    int count;
+};
+
 struct ResourceMenu {
     WORD id;
     WORD language;
-    HostMenu menu;
+    ResourceMenuItems menu;
+};
+
+// One image of an icon group: the bytes of an uncompressed icon image
+// (BITMAPINFOHEADER with doubled height, colour table, colour bits, mask).
+struct ResourceIconImage {
+    int width;
+    int height;
+    int bitCount;
+    const BYTE* data;
+    DWORD size;
+};
+
+// What host.h hands a backend as an icon: the images of one group.
+struct HostIcon {
+    const ResourceIconImage* images;
+    int count;
 };
 
 struct ResourceIconGroup {

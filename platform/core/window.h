@@ -73,9 +73,10 @@ CoreWindow* CoreFindWindow(HWND window);
 // Every live window, oldest first, for the painting pass of GetMessageA.
 std::vector<CoreWindow*> CoreLiveWindows();
 
-// The menu and icon that a class names, as the backend shows them.
+// The menu and icon that a class names, as the backend shows them; null for
+// a handle that is neither.
 HMENU CoreLoadClassMenu(const CoreWindowClass& windowClass);
-const HostMenu* CoreHostMenu(HMENU menu);
+const std::vector<HostMenuItem>* CoreHostMenu(HMENU menu);
 const HostIcon* CoreHostIcon(HICON icon);
 
 // Gives the window a new outer rectangle: the client image follows, keeping

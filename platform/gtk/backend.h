@@ -11,7 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <set>
+#include <vector>
 
 struct GtkHostWindow {
     HWND handle;
@@ -24,17 +24,15 @@ struct GtkHostWindow {
     // The outer rectangle core asked for last, so a move that the window
     // manager has not carried out yet is not mistaken for one the user made.
     RECT wanted = {0, 0, 0, 0};
-    // Hardware key codes held down, to tell auto-repeat from a new press.
-    std::set<guint16> keysDown;
 };
 
 // The backend's window for a handle, or null.
 GtkHostWindow* GtkFindWindow(HWND window);
 
-// Builds the menu bar of `menu`; its leaf items post WM_COMMAND to `window`.
-GtkWidget* GtkBuildMenuBar(HWND window, const HostMenu& menu);
-// Gives the toplevel the images of `icon`, largest first.
-void GtkSetWindowIcon(GtkWindow* toplevel, const HostIcon& icon);
+// Builds the menu bar of `menu`; choosing a command reports it to core.
+GtkWidget* GtkBuildMenuBar(HWND window, const std::vector<HostMenuItem>& menu);
+// Gives the toplevel an image of `icon` at each of its sizes, largest first.
+void GtkSetWindowIcon(GtkWindow* toplevel, const HostIcon* icon);
 
 // Connects the client area's drawing and mouse input, and the toplevel's
 // keyboard input and close request.
@@ -49,11 +47,12 @@ void GtkShowPendingWindows();
 // Tells core the window's geometry as GTK and the window manager have it.
 void GtkSyncGeometry(GtkHostWindow* w);
 
-// Posts a message to core on behalf of the user, which ends the wait of
-// HostWaitForInput.
-void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Marks that the user did something core must see, without a message.
+// Marks that the user did something core must see, which ends the wait of
+// HostWaitForInput; called after a report to core that posted a message,
+// and after changes core sees without one.
 void GtkNoteInput();
+// The buttons and keys that GDK's modifier state says are held (kHostHeld...).
+unsigned GtkHeld(guint state);
 // True while a modal dialog runs, whose loop then paints for the program.
 bool GtkInModalLoop();
 

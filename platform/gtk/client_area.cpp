@@ -169,25 +169,26 @@ bool PresentNow(GtkHostWindow* w, const RECT& changed)
 #endif
 }
 
-WPARAM MouseFlags(guint state, guint button)
+// GDK numbers the buttons 1 left, 2 middle, 3 right; the rest have no
+// message of their own here.
+bool ButtonOf(guint number, HostButton* button)
 {
-    WPARAM flags = 0;
-    if ((state & GDK_BUTTON1_MASK) || button == 1)
-        flags |= MK_LBUTTON;
-    if ((state & GDK_BUTTON2_MASK) || button == 2)
-        flags |= MK_MBUTTON;
-    if ((state & GDK_BUTTON3_MASK) || button == 3)
-        flags |= MK_RBUTTON;
-    if (state & GDK_SHIFT_MASK)
-        flags |= MK_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        flags |= MK_CONTROL;
-    return flags;
+    static const HostButton kButtons[] = {HostButton::Left, HostButton::Middle, HostButton::Right};
+    if (number < 1 || number > 3)
+        return false;
+    *button = kButtons[number - 1];
+    return true;
 }
 
-LPARAM ClientPoint(double x, double y)
+bool ReportButton(gpointer data, const GdkEventButton* event, bool down)
 {
-    return MAKELPARAM(int(std::floor(x)), int(std::floor(y)));
+    HostButton button;
+    if (!ButtonOf(event->button, &button))
+        return false;
+    if (CoreButton(static_cast<GtkHostWindow*>(data)->handle, button, down, int(std::floor(event->x)),
+                   int(std::floor(event->y)), GtkHeld(event->state)))
+        GtkNoteInput();
+    return true;
 }
 
 gboolean OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data)
@@ -197,31 +198,12 @@ gboolean OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointer data)
     // all a window without the double-click class style is told.
     if (event->type != GDK_BUTTON_PRESS)
         return TRUE;
-    UINT message;
-    if (event->button == 1)
-        message = WM_LBUTTONDOWN;
-    else if (event->button == 3)
-        message = WM_RBUTTONDOWN;
-    else
-        return FALSE;
-    GtkPostInput(static_cast<GtkHostWindow*>(data)->handle, message, MouseFlags(event->state, event->button),
-                 ClientPoint(event->x, event->y));
-    return TRUE;
+    return ReportButton(data, event, true);
 }
 
 gboolean OnButtonReleased(GtkWidget*, GdkEventButton* event, gpointer data)
 {
-    UINT message;
-    if (event->button == 1)
-        message = WM_LBUTTONUP;
-    else if (event->button == 3)
-        message = WM_RBUTTONUP;
-    else
-        return FALSE;
-    // The flags after a release no longer hold the released button.
-    const WPARAM flags = MouseFlags(event->state, 0) & ~WPARAM(event->button == 1 ? MK_LBUTTON : MK_RBUTTON);
-    GtkPostInput(static_cast<GtkHostWindow*>(data)->handle, message, flags, ClientPoint(event->x, event->y));
-    return TRUE;
+    return ReportButton(data, event, false);
 }
 
 void OnSizeAllocated(GtkWidget*, GdkRectangle*, gpointer data)

@@ -55,15 +55,3 @@ UINT VirtualKeyFromKeyval(unsigned keyval)
     }
     return 0;
 }
-
-LPARAM KeyMessageParam(bool alt, bool wasDown, bool release)
-{
-    DWORD param = 1;
-    if (alt)
-        param |= DWORD(1) << 29;
-    if (wasDown || release)
-        param |= DWORD(1) << 30;
-    if (release)
-        param |= DWORD(1) << 31;
-    return LPARAM(param);
-}

@@ -1,5 +1,6 @@
-// Keyboard input of a top-level window: key presses and releases become key
-// messages, except the keys GTK's menu bar takes for its mnemonics.
+// Keyboard input of a top-level window: key presses and releases go to core
+// by their virtual keys, except the keys GTK's menu bar takes for its
+// mnemonics.
 #include "backend.h"
 #include "key_codes.h"
 
@@ -19,11 +20,6 @@ UINT VirtualKeyOf(const GdkEventKey* event)
     return VirtualKeyFromKeyval(event->keyval);
 }
 
-bool AltHeld(const GdkEventKey* event, UINT virtualKey)
-{
-    return (event->state & GDK_MOD1_MASK) || virtualKey == VK_MENU;
-}
-
 gboolean OnKeyPressed(GtkWidget* widget, GdkEventKey* event, gpointer data)
 {
     auto* w = static_cast<GtkHostWindow*>(data);
@@ -34,30 +30,28 @@ gboolean OnKeyPressed(GtkWidget* widget, GdkEventKey* event, gpointer data)
     const UINT virtualKey = VirtualKeyOf(event);
     if (!virtualKey)
         return FALSE;
-    const bool alt = AltHeld(event, virtualKey);
-    // X repeats a held key as presses without releases in between.
-    const bool wasDown = !w->keysDown.insert(event->hardware_keycode).second;
-    GtkPostInput(w->handle, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, KeyMessageParam(alt, wasDown, false));
+    // X repeats a held key as presses without releases in between, which
+    // core tells from new presses.
+    if (CoreKey(w->handle, virtualKey, true, GtkHeld(event->state)))
+        GtkNoteInput();
     return TRUE;
 }
 
 gboolean OnKeyReleased(GtkWidget*, GdkEventKey* event, gpointer data)
 {
     auto* w = static_cast<GtkHostWindow*>(data);
-    w->keysDown.erase(event->hardware_keycode);
     const UINT virtualKey = VirtualKeyOf(event);
     if (!virtualKey)
         return FALSE;
-    const bool alt = (event->state & GDK_MOD1_MASK) != 0;
-    GtkPostInput(w->handle, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, KeyMessageParam(alt, true, true));
+    if (CoreKey(w->handle, virtualKey, false, GtkHeld(event->state)))
+        GtkNoteInput();
     return TRUE;
 }
 
-// Keys released while another window had the focus never come back, so a
-// window that loses the focus forgets what it thought was held.
+// Keys released while another window had the focus never come back.
 gboolean OnFocusLost(GtkWidget*, GdkEvent*, gpointer data)
 {
-    static_cast<GtkHostWindow*>(data)->keysDown.clear();
+    CoreKeyboardLost(static_cast<GtkHostWindow*>(data)->handle);
     return FALSE;
 }
 

@@ -1,34 +1,24 @@
-// Menu texts: mnemonics and the shortcut label.
+// Menu texts: the mnemonic label and the shortcut's accelerator text.
 #include "menu_text.h"
 
-namespace {
-
-std::string MnemonicLabel(const std::string& text)
+std::string GtkMnemonicLabel(const std::string& label, int mnemonic)
 {
-    std::string label;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool more = i + 1 < text.size();
-        if (c == '&' && more && text[i + 1] == '&') {
-            label += '&';
-            ++i;
-        } else if (c == '&') {
-            // A lone "&" at the end marks nothing and shows nothing.
-            if (more)
-                label += '_';
-        } else if (c == '_') {
-            label += "__";
-        } else {
-            label += c;
-        }
+    std::string gtk;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (int(i) == mnemonic)
+            gtk += '_';
+        if (label[i] == '_')
+            gtk += "__";
+        else
+            gtk += label[i];
     }
-    return label;
+    return gtk;
 }
 
-std::string Accelerator(const std::string& shortcut)
+std::string GtkAcceleratorText(const std::string& shortcut)
 {
     static const struct {
-        const char* windowsName;
+        const char* shownName;
         const char* gtkName;
     } kModifiers[] = {{"Ctrl+", "<Control>"}, {"Alt+", "<Alt>"}, {"Shift+", "<Shift>"}};
 
@@ -37,7 +27,7 @@ std::string Accelerator(const std::string& shortcut)
     for (bool found = true; found;) {
         found = false;
         for (const auto& modifier : kModifiers) {
-            const std::string name = modifier.windowsName;
+            const std::string name = modifier.shownName;
             if (rest.compare(0, name.size(), name) == 0) {
                 accelerator += modifier.gtkName;
                 rest.erase(0, name.size());
@@ -53,14 +43,4 @@ std::string Accelerator(const std::string& shortcut)
             return std::string();
     }
     return accelerator + rest;
-}
-
-}  // namespace
-
-MenuText ConvertMenuText(const std::string& utf8)
-{
-    const size_t tab = utf8.find('\t');
-    if (tab == std::string::npos)
-        return MenuText{MnemonicLabel(utf8), std::string()};
-    return MenuText{MnemonicLabel(utf8.substr(0, tab)), Accelerator(utf8.substr(tab + 1))};
 }

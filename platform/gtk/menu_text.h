@@ -1,19 +1,17 @@
-// Menu texts as a menu resource writes them, in GTK's terms.
+// Menu texts as core parsed them, in GTK's terms.
 #ifndef PIXMORA_GTK_MENU_TEXT_H
 #define PIXMORA_GTK_MENU_TEXT_H
 
 #include <string>
 
-struct MenuText {
-    std::string label;        // GTK mnemonic label: "_" before the mnemonic
-    std::string accelerator;  // GTK accelerator text, "<Control>N"; empty when none
-};
+// A GTK mnemonic label: "_" before the byte `mnemonic` of the UTF-8 `label`
+// (-1 for none), and each of the label's own "_" doubled so that it shows as
+// itself.
+std::string GtkMnemonicLabel(const std::string& label, int mnemonic);
 
-// Splits a UTF-8 menu text at its tab into the label and the shortcut shown
-// beside it. In the label "&x" marks x as the mnemonic and "&&" is one "&";
-// GTK's own "_" is doubled so that it shows as itself. The shortcut's
-// "Ctrl+", "Alt+" and "Shift+" become GTK's modifier names; a shortcut that
-// is not of that form yields no accelerator.
-MenuText ConvertMenuText(const std::string& utf8);
+// GTK's accelerator text for a shortcut shown beside an item: "Ctrl+",
+// "Alt+" and "Shift+" become GTK's modifier names before one key named in
+// letters and digits; empty for a shortcut not of that form.
+std::string GtkAcceleratorText(const std::string& shortcut);
 
 #endif

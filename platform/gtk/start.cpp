@@ -37,10 +37,22 @@ void GtkNoteInput()
     ++g_inputCount;
 }
 
-void GtkPostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+unsigned GtkHeld(guint state)
 {
-    if (PostMessageA(window, message, wParam, lParam))
-        GtkNoteInput();
+    unsigned held = 0;
+    if (state & GDK_BUTTON1_MASK)
+        held |= kHostHeldLeft;
+    if (state & GDK_BUTTON2_MASK)
+        held |= kHostHeldMiddle;
+    if (state & GDK_BUTTON3_MASK)
+        held |= kHostHeldRight;
+    if (state & GDK_SHIFT_MASK)
+        held |= kHostHeldShift;
+    if (state & GDK_CONTROL_MASK)
+        held |= kHostHeldControl;
+    if (state & GDK_MOD1_MASK)
+        held |= kHostHeldAlt;
+    return held;
 }
 
 void HostWaitForInput()

@@ -69,7 +69,8 @@ gboolean OnConfigured(GtkWidget*, GdkEvent*, gpointer data)
 // decision, so GTK must not destroy it.
 gboolean OnDeleteRequested(GtkWidget*, GdkEvent*, gpointer data)
 {
-    GtkPostInput(static_cast<GtkHostWindow*>(data)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (CoreCloseBox(static_cast<GtkHostWindow*>(data)->handle))
+        GtkNoteInput();
     return TRUE;
 }
 
@@ -77,7 +78,7 @@ gboolean OnDeleteRequested(GtkWidget*, GdkEvent*, gpointer data)
 // it was "unexpectedly destroyed". The program is told as of a DestroyWindow,
 // whose HostDestroyWindow takes the widgets down, and the dialogs over them,
 // so GTK must not do it first. The wait for input ends to let the loop see
-// the quit message that WM_DESTROY posts.
+// the quit message that the program posts as its window goes.
 gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data)
 {
     CoreWindowDestroyed(static_cast<GtkHostWindow*>(data)->handle);
@@ -111,7 +112,8 @@ void GtkFocusWhenMapped(GtkWidget* toplevel)
     g_signal_connect(toplevel, "map-event", G_CALLBACK(FocusMapped), nullptr);
 }
 
-bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
+                      RECT* outer)
 {
     auto owned = std::make_unique<GtkHostWindow>();
     GtkHostWindow* w = owned.get();
@@ -122,15 +124,15 @@ bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, cons
     gtk_window_set_title(GTK_WINDOW(w->toplevel), CoreAnsiToUtf8(title ? title : "").c_str());
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menu && menu->count > 0) {
+    if (menu && !menu->empty()) {
         w->menuBar = GtkBuildMenuBar(window, *menu);
         gtk_box_pack_start(GTK_BOX(box), w->menuBar, FALSE, FALSE, 0);
     }
     w->drawing = gtk_drawing_area_new();
     gtk_box_pack_start(GTK_BOX(box), w->drawing, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(w->toplevel), box);
-    if (icon && icon->count > 0)
-        GtkSetWindowIcon(GTK_WINDOW(w->toplevel), *icon);
+    if (icon)
+        GtkSetWindowIcon(GTK_WINDOW(w->toplevel), icon);
 
     // Until the window manager has framed the window its frame is unknown,
     // so the whole outer size goes to the toplevel's content.

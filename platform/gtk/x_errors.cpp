@@ -7,7 +7,7 @@
 // ends the process with status 1. Requests made after GDK has let go of the
 // window but before GTK is done with it (a frame flushed from its back
 // buffer, say) fail the same way. Such errors are expected: the window's end
-// reaches the program through its destroy-event, as WM_DESTROY.
+// reaches the program through its destroy-event (CoreWindowDestroyed).
 //
 // They are dropped where Xlib turns an error from the wire into an event,
 // before any handler sees it, since GDK replaces the process's error handler

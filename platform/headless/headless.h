@@ -9,7 +9,7 @@
 #ifndef PIXMORA_HEADLESS_H
 #define PIXMORA_HEADLESS_H
 
-#include <windows.h>
+#include "host.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,19 +21,26 @@ struct HeadlessStep {
     Kind kind;
     int x = 0;              // LeftPress, RightPress: client point
     int y = 0;
-    UINT modifiers = 0;     // LeftPress, RightPress: MK_SHIFT, MK_CONTROL
+    unsigned held = 0;      // LeftPress, RightPress: kHostHeldShift, kHostHeldControl
     UINT virtualKey = 0;    // Key
-    bool alt = false;       // Key: held with Alt, so WM_SYSKEYDOWN
-    bool repeat = false;    // Key: an auto-repeated key-down
+    bool alt = false;       // Key: held with Alt
+    int repeats = 0;        // Key: auto-repeated presses before the release
     UINT id = 0;            // Command: menu id; SysCommand: the SC_ value
     std::function<void()> call;  // Call: runs between steps, for checks
 };
 
-HeadlessStep HeadlessLeftPress(int x, int y, UINT modifiers = 0);
-HeadlessStep HeadlessRightPress(int x, int y, UINT modifiers = 0);
-HeadlessStep HeadlessKey(UINT virtualKey, bool alt = false, bool repeat = false);
+// A press is the button going down and then up at the client point, with
+// the keys `held` (kHostHeldShift, kHostHeldControl) held throughout.
+HeadlessStep HeadlessLeftPress(int x, int y, unsigned held = 0);
+HeadlessStep HeadlessRightPress(int x, int y, unsigned held = 0);
+// The key goes down, repeats `repeats` times as a held key does, and comes
+// up, with Alt held throughout when `alt` is set.
+HeadlessStep HeadlessKey(UINT virtualKey, bool alt = false, int repeats = 0);
+// The user chooses the menu's command `id`; a command the menu lacks is a
+// broken script.
 HeadlessStep HeadlessCommand(UINT id);
 HeadlessStep HeadlessCloseBox();
+// The user chooses `command` (an SC_ value) of the window menu.
 HeadlessStep HeadlessSysCommand(UINT command);
 // Something outside the program destroys the main window, as another client
 // of an X display can.
@@ -98,9 +105,7 @@ HeadlessImage HeadlessClientImage(HWND window);
 
 // What the backend was given for a window: its menu bar and its icon (null
 // when it has none), and how often any window has been shown so far.
-struct HostMenu;
-struct HostIcon;
-const HostMenu* HeadlessWindowMenu(HWND window);
+const std::vector<HostMenuItem>* HeadlessWindowMenu(HWND window);
 const HostIcon* HeadlessWindowIcon(HWND window);
 int HeadlessShowCount();
 // Called with the window and the changed part each time a paint reaches the

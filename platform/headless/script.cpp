@@ -1,5 +1,6 @@
 // The test's script of user actions. Each time the program waits for input
-// the next step turns into the messages a real user's action would post.
+// the next step is reported to core as a real backend reports the user's
+// action, and core makes the messages.
 #include "headless.h"
 #include "host.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 std::deque<HeadlessStep> g_script;
 
-// Bits of a key message's lParam besides the repeat count of 1.
-const LPARAM kAltDown = LPARAM(1) << 29;
-const LPARAM kWasDown = LPARAM(1) << 30;
-
 HWND TargetWindow()
 {
     HWND window = HeadlessMainWindow();
@@ -23,62 +20,49 @@ HWND TargetWindow()
     return window;
 }
 
-enum class ItemState { Missing, Grayed, Enabled };
-
-// Walks one level of a menu laid out as a resource lays it out, from `i`;
-// returns the index after the level. An item is enabled only when it and
-// every popup above it are.
-int WalkMenuLevel(const HostMenu& menu, int i, bool pathEnabled, UINT id, ItemState* state)
+bool HasCommand(const std::vector<HostMenuItem>& menu, UINT id)
 {
-    while (i < menu.count) {
-        const HostMenuItem& item = menu.items[i++];
-        const bool enabled = pathEnabled && !(item.flags & (MF_GRAYED | MF_DISABLED));
-        if (item.flags & MF_POPUP)
-            i = WalkMenuLevel(menu, i, enabled, id, state);
-        else if (!(item.flags & MF_SEPARATOR) && item.id == id && *state == ItemState::Missing)
-            *state = enabled ? ItemState::Enabled : ItemState::Grayed;
-        if (item.flags & MF_END)
-            break;
+    for (const HostMenuItem& item : menu) {
+        if ((item.kind == HostMenuItem::Command && item.id == id) || HasCommand(item.items, id))
+            return true;
     }
-    return i;
+    return false;
 }
 
 void ChooseCommand(HWND window, UINT id)
 {
-    const HostMenu* menu = HeadlessWindowMenu(window);
-    ItemState state = ItemState::Missing;
-    if (menu)
-        WalkMenuLevel(*menu, 0, true, id, &state);
-    if (state == ItemState::Missing)
+    const std::vector<HostMenuItem>* menu = HeadlessWindowMenu(window);
+    if (!menu || !HasCommand(*menu, id))
         HeadlessBroken("the script chose a command that the window's menu does not have");
-    // A grayed item cannot be chosen: the click does nothing.
-    if (state == ItemState::Enabled)
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    CoreMenuChosen(window, id);
 }
 
-void Press(UINT message, UINT button, const HeadlessStep& step)
+// Both halves of a press go into the queue at once, so the program sees the
+// release before the next step, as it would see a quick click.
+void Press(HostButton button, const HeadlessStep& step)
 {
-    PostMessageA(TargetWindow(), message, button | step.modifiers, MAKELPARAM(step.x, step.y));
+    const HWND window = TargetWindow();
+    CoreButton(window, button, true, step.x, step.y, step.held);
+    CoreButton(window, button, false, step.x, step.y, step.held);
 }
 
 void PressKey(const HeadlessStep& step)
 {
-    LPARAM lParam = 1;
-    if (step.alt)
-        lParam |= kAltDown;
-    if (step.repeat)
-        lParam |= kWasDown;
-    PostMessageA(TargetWindow(), step.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, step.virtualKey, lParam);
+    const HWND window = TargetWindow();
+    const unsigned held = step.alt ? unsigned(kHostHeldAlt) : 0u;
+    for (int i = 0; i <= step.repeats; ++i)
+        CoreKey(window, step.virtualKey, true, held);
+    CoreKey(window, step.virtualKey, false, held);
 }
 
 void Run(const HeadlessStep& step)
 {
     switch (step.kind) {
     case HeadlessStep::LeftPress:
-        Press(WM_LBUTTONDOWN, MK_LBUTTON, step);
+        Press(HostButton::Left, step);
         break;
     case HeadlessStep::RightPress:
-        Press(WM_RBUTTONDOWN, MK_RBUTTON, step);
+        Press(HostButton::Right, step);
         break;
     case HeadlessStep::Key:
         PressKey(step);
@@ -87,10 +71,10 @@ void Run(const HeadlessStep& step)
         ChooseCommand(TargetWindow(), step.id);
         break;
     case HeadlessStep::CloseBox:
-        PostMessageA(TargetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        CoreCloseBox(TargetWindow());
         break;
     case HeadlessStep::SysCommand:
-        PostMessageA(TargetWindow(), WM_SYSCOMMAND, step.id, 0);
+        CoreWindowMenuChosen(TargetWindow(), step.id);
         break;
     case HeadlessStep::DestroyedOutside:
         CoreWindowDestroyed(TargetWindow());
@@ -109,33 +93,33 @@ HeadlessStep StepOf(HeadlessStep::Kind kind)
     return step;
 }
 
-HeadlessStep PressStep(HeadlessStep::Kind kind, int x, int y, UINT modifiers)
+HeadlessStep PressStep(HeadlessStep::Kind kind, int x, int y, unsigned held)
 {
     HeadlessStep step = StepOf(kind);
     step.x = x;
     step.y = y;
-    step.modifiers = modifiers;
+    step.held = held;
     return step;
 }
 
 }  // namespace
 
-HeadlessStep HeadlessLeftPress(int x, int y, UINT modifiers)
+HeadlessStep HeadlessLeftPress(int x, int y, unsigned held)
 {
-    return PressStep(HeadlessStep::LeftPress, x, y, modifiers);
+    return PressStep(HeadlessStep::LeftPress, x, y, held);
 }
 
-HeadlessStep HeadlessRightPress(int x, int y, UINT modifiers)
+HeadlessStep HeadlessRightPress(int x, int y, unsigned held)
 {
-    return PressStep(HeadlessStep::RightPress, x, y, modifiers);
+    return PressStep(HeadlessStep::RightPress, x, y, held);
 }
 
-HeadlessStep HeadlessKey(UINT virtualKey, bool alt, bool repeat)
+HeadlessStep HeadlessKey(UINT virtualKey, bool alt, int repeats)
 {
     HeadlessStep step = StepOf(HeadlessStep::Key);
     step.virtualKey = virtualKey;
     step.alt = alt;
-    step.repeat = repeat;
+    step.repeats = repeats;
     return step;
 }
 

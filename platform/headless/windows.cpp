@@ -11,7 +11,7 @@ namespace {
 
 struct HeadlessWindow {
     RECT outer;
-    const HostMenu* menu;
+    const std::vector<HostMenuItem>* menu;
     const HostIcon* icon;
     RECT restored;  // the rectangle to go back to after a maximize
     bool maximized = false;
@@ -29,7 +29,8 @@ bool HostStart()
     return true;
 }
 
-bool HostCreateWindow(HWND window, const char*, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+bool HostCreateWindow(HWND window, const char*, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
+                      RECT* outer)
 {
     if (outer->left == CW_USEDEFAULT) {
         const LONG width = outer->right;
@@ -104,7 +105,7 @@ HWND HeadlessMainWindow()
     return g_mainWindow;
 }
 
-const HostMenu* HeadlessWindowMenu(HWND window)
+const std::vector<HostMenuItem>* HeadlessWindowMenu(HWND window)
 {
     auto found = g_windows.find(window);
     return found == g_windows.end() ? nullptr : found->second.menu;

@@ -272,6 +272,8 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
 #define WM_USER 0x0400
 
 // Mouse-message key flags (wParam).

@@ -2,8 +2,9 @@
 // pixels of an image.
 //
 // The build-time tools read the program's icon with it (the resource table
-// and the PNG export), and the backends decode the images the resource table
-// holds with it to show the window's icon, so it depends on nothing of either.
+// and the PNG export), and core decodes the images the resource table holds
+// with it for the backends to show as the window's icon, so it depends on
+// nothing of either.
 // It takes only what a resource compiler takes: a type-1 directory whose
 // entries lie inside the file, each image an uncompressed icon bitmap with a
 // 40-byte BITMAPINFOHEADER of doubled height that agrees with its directory

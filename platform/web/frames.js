@@ -32,7 +32,7 @@ var LibraryPixmoraFrames = {
       w.close.textContent = '×';
       w.close.addEventListener('click', function() {
         if (page.modal === 0)
-          page.post(number, page.WM_SYSCOMMAND, page.SC_CLOSE, 0);
+          page.report(number, page.events.closeBox);
       });
       if (menu)
         PixmoraMenuBar.buildMenuBar(w, JSON.parse(menu));

@@ -1,11 +1,11 @@
-// The web backend's mouse and keyboard (page.js): presses on a client canvas
-// and keys for the window that has them, as messages for the program. Keys
-// that work the menu bar go to menu_bar.js instead.
+// The web backend's mouse and keyboard (page.js): buttons going down and up
+// on a client canvas and keys going down and up for the window that has
+// them, reported as events for core. Keys that work the menu bar go to
+// menu_bar.js instead.
 
 var LibraryPixmoraInput = {
   $PixmoraInput__deps: ['$PixmoraPage', '$PixmoraMenuBar'],
   $PixmoraInput: {
-    keysDown: {},      // KeyboardEvent.code -> window number, for the key-ups
     swallowed: {},     // codes whose key-up the menu takes, as it took the key-down
     altAlone: false,   // Alt went down and nothing else has happened since
 
@@ -13,8 +13,12 @@ var LibraryPixmoraInput = {
 
     connectCanvas: function(w) {
       var page = PixmoraPage;
-      var downs = [page.WM_LBUTTONDOWN, page.WM_MBUTTONDOWN, page.WM_RBUTTONDOWN];
-      var ups = [page.WM_LBUTTONUP, page.WM_MBUTTONUP, page.WM_RBUTTONUP];
+      // The DOM numbers the buttons 0 left, 1 middle, 2 right, as web.h takes them.
+      var report = function(e, down) {
+        var point = PixmoraInput.clientPoint(w, e);
+        page.report(w.number, page.events.button, [e.button, down ? 1 : 0, point.x, point.y, e.buttons,
+                                                   page.modifiers(e)]);
+      };
       w.canvas.addEventListener('mousedown', function(e) {
         if (e.button > 2)
           return;
@@ -25,35 +29,22 @@ var LibraryPixmoraInput = {
           PixmoraMenuBar.leaveMenu(w, true);
           return;
         }
-        page.post(w.number, downs[e.button], PixmoraInput.mouseFlags(e), PixmoraInput.clientPoint(w, e));
+        report(e, true);
       });
       w.canvas.addEventListener('mouseup', function(e) {
         if (e.button > 2 || page.modal > 0)
           return;
-        page.post(w.number, ups[e.button], PixmoraInput.mouseFlags(e), PixmoraInput.clientPoint(w, e));
+        report(e, false);
       });
       w.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     },
 
-    // MK_ flags from the buttons held after the event and the modifiers.
-    mouseFlags: function(e) {
-      var page = PixmoraPage;
-      var flags = 0;
-      if (e.buttons & 1) flags |= page.MK_LBUTTON;
-      if (e.buttons & 2) flags |= page.MK_RBUTTON;
-      if (e.buttons & 4) flags |= page.MK_MBUTTON;
-      if (e.shiftKey) flags |= page.MK_SHIFT;
-      if (e.ctrlKey) flags |= page.MK_CONTROL;
-      return flags;
-    },
-
-    // The client point in canvas pixels, whatever the page's zoom: x in the
-    // low 16 bits, y in the high ones.
+    // The client point in canvas pixels, whatever the page's zoom.
     clientPoint: function(w, e) {
       var rect = w.canvas.getBoundingClientRect();
       var x = rect.width > 0 ? Math.floor((e.clientX - rect.left) * w.canvas.width / rect.width) : 0;
       var y = rect.height > 0 ? Math.floor((e.clientY - rect.top) * w.canvas.height / rect.height) : 0;
-      return (x & 0xFFFF) | ((y & 0xFFFF) << 16);
+      return {x: x, y: y};
     },
 
     onPageMouseDown: function(e) {
@@ -114,19 +105,33 @@ var LibraryPixmoraInput = {
     },
 
     // Keys whose default the page must not act on while the program has
-    // them: scrolling, and the browser's own meaning of the shortcuts the
-    // menu shows for its commands.
-    keepsFromBrowser: function(e, virtualKey) {
-      if (virtualKey >= 0x20 && virtualKey <= 0x28)
-        return true;
-      if (virtualKey === 0x08 || virtualKey === PixmoraPage.VK_MENU)
+    // them: scrolling, going back, the browser's own use of Alt, and its
+    // meaning of the shortcuts the menu shows for its commands.
+    keepsFromBrowser: function(e) {
+      if (/^(Space|PageUp|PageDown|End|Home|Arrow(Left|Up|Right|Down)|Backspace|Alt(Left|Right))$/.test(e.code))
         return true;
       return e.ctrlKey && !e.shiftKey && !e.altKey && /^Key[NOSP]$/.test(e.code);
     },
 
-    // A key held with Alt and the Alt key itself come as system keys.
-    keyParam: function(alt, wasDown, release) {
-      return 1 | (alt ? 1 << 29 : 0) | (wasDown || release ? 1 << 30 : 0) | (release ? 1 << 31 : 0);
+    // Keys typed into the frame's own controls are theirs.
+    forProgram: function(w, e) {
+      return e.target === w.canvas || e.target === document.body || e.target === document.documentElement;
+    },
+
+    reportKey: function(w, e, down) {
+      var virtualKey = PixmoraInput.virtualKeyOf(e.code);
+      if (!virtualKey)
+        return;
+      if (PixmoraInput.keepsFromBrowser(e))
+        e.preventDefault();
+      var page = PixmoraPage;
+      page.report(w.number, page.events.key, [virtualKey, down ? 1 : 0, 0, 0, 0, page.modifiers(e)]);
+    },
+
+    // Keys let go while the page had no focus never come back as released.
+    onBlur: function() {
+      var page = PixmoraPage;
+      page.order.forEach(function(n) { page.report(n, page.events.keyboardLost); });
     },
 
     onKeyDown: function(e) {
@@ -155,18 +160,8 @@ var LibraryPixmoraInput = {
         PixmoraInput.swallowed[e.code] = true;
         return;
       }
-      // Keys typed into the frame's own controls are theirs.
-      if (e.target !== w.canvas && e.target !== document.body && e.target !== document.documentElement)
-        return;
-      var virtualKey = PixmoraInput.virtualKeyOf(e.code);
-      if (!virtualKey)
-        return;
-      if (PixmoraInput.keepsFromBrowser(e, virtualKey))
-        e.preventDefault();
-      var alt = e.altKey || virtualKey === page.VK_MENU;
-      var wasDown = e.repeat || PixmoraInput.keysDown[e.code] !== undefined;
-      PixmoraInput.keysDown[e.code] = w.number;
-      page.post(w.number, alt ? page.WM_SYSKEYDOWN : page.WM_KEYDOWN, virtualKey, PixmoraInput.keyParam(alt, wasDown, false));
+      if (PixmoraInput.forProgram(w, e))
+        PixmoraInput.reportKey(w, e, true);
     },
 
     onKeyUp: function(e) {
@@ -178,18 +173,14 @@ var LibraryPixmoraInput = {
         e.preventDefault();
         return;
       }
-      var number = PixmoraInput.keysDown[e.code];
-      if (number === undefined)
+      if (page.ended || page.modal > 0)
         return;
-      delete PixmoraInput.keysDown[e.code];
-      var virtualKey = PixmoraInput.virtualKeyOf(e.code);
-      var alt = e.altKey || virtualKey === page.VK_MENU;
-      if (PixmoraInput.keepsFromBrowser(e, virtualKey))
-        e.preventDefault();
-      page.post(number, alt ? page.WM_SYSKEYUP : page.WM_KEYUP, virtualKey, PixmoraInput.keyParam(alt, true, true));
+      var w = PixmoraInput.keyWindow();
+      if (!w || !PixmoraInput.forProgram(w, e))
+        return;
+      PixmoraInput.reportKey(w, e, false);
       // Alt pressed and let go on its own enters the menu bar, as on Windows.
-      var w = page.windows[number];
-      if (alone && w && w.menu && !w.menu.active && page.modal === 0)
+      if (alone && w.menu && !w.menu.active)
         PixmoraMenuBar.enterMenu(w);
     }
   }

@@ -1,54 +1,23 @@
-// The web backend's menu bar (page.js): the window's menu, shown as a
-// bar of titles with popups, worked by the mouse and, as on Windows, by the
+// The web backend's menu bar (page.js): the menu tree core parsed (as
+// WebMenuJson writes it), shown as a bar of titles with popups, worked by the mouse and, as on Windows, by the
 // keyboard (F10, Alt and the mnemonics, the arrows, Enter and Escape).
 
 var LibraryPixmoraMenuBar = {
   $PixmoraMenuBar__deps: ['$PixmoraPage'],
   $PixmoraMenuBar: {
-    // A menu text: the label before a tab with its "&" mnemonic, the shortcut
-    // after it, shown only.
-    parseMenuText: function(text) {
-      var tab = text.indexOf('\t');
-      var label = tab < 0 ? text : text.substring(0, tab);
-      var parts = [];
-      var mnemonic = '';
-      var plain = '';
-      for (var i = 0; i < label.length; ++i) {
-        var c = label[i];
-        if (c === '&' && label[i + 1] === '&') {
-          plain += '&';
-          ++i;
-        } else if (c === '&' && i + 1 < label.length) {
-          if (plain) parts.push(plain);
-          plain = '';
-          var marked = label[++i];
-          if (!mnemonic) {
-            mnemonic = marked.toUpperCase();
-            parts.push({mnemonic: marked});
-          } else {
-            plain += marked;
-          }
-        } else if (c !== '&') {
-          plain += c;
-        }
-      }
-      if (plain) parts.push(plain);
-      return {parts: parts, mnemonic: mnemonic, shortcut: tab < 0 ? '' : text.substring(tab + 1)};
-    },
-
-    fillLabel: function(target, text) {
-      var parsed = PixmoraMenuBar.parseMenuText(text);
+    // Fills in the entry's label, its mnemonic underlined, and the shortcut
+    // shown beside it; returns the mnemonic in capitals, '' for none.
+    fillLabel: function(target, entry) {
       var label = PixmoraPage.element('span', 'pixmora-menu-label', target);
-      parsed.parts.forEach(function(part) {
-        if (typeof part === 'string') {
-          label.appendChild(document.createTextNode(part));
-        } else {
-          PixmoraPage.element('u', null, label).textContent = part.mnemonic;
-        }
-      });
-      if (parsed.shortcut)
-        PixmoraPage.element('span', 'pixmora-menu-shortcut', target).textContent = parsed.shortcut;
-      return parsed.mnemonic;
+      if (entry.before)
+        label.appendChild(document.createTextNode(entry.before));
+      if (entry.mnemonic)
+        PixmoraPage.element('u', null, label).textContent = entry.mnemonic;
+      if (entry.after)
+        label.appendChild(document.createTextNode(entry.after));
+      if (entry.shortcut)
+        PixmoraPage.element('span', 'pixmora-menu-shortcut', target).textContent = entry.shortcut;
+      return entry.mnemonic.toUpperCase();
     },
 
     buildMenuBar: function(w, entries) {
@@ -61,7 +30,7 @@ var LibraryPixmoraMenuBar = {
           return;
         var top = {entry: entry, index: w.menu.tops.length};
         top.element = PixmoraMenuBar.menuItemElement('pixmora-menu-title', bar, entry);
-        top.mnemonic = PixmoraMenuBar.fillLabel(top.element, entry.text);
+        top.mnemonic = PixmoraMenuBar.fillLabel(top.element, entry);
         if (entry.items) {
           top.popup = PixmoraMenuBar.buildPopup(w, entry.items, top.element, null);
         }
@@ -117,7 +86,7 @@ var LibraryPixmoraMenuBar = {
         }
         var item = {entry: entry, popup: popup};
         item.element = PixmoraMenuBar.menuItemElement('pixmora-item', popup.element, entry);
-        item.mnemonic = PixmoraMenuBar.fillLabel(item.element, entry.text);
+        item.mnemonic = PixmoraMenuBar.fillLabel(item.element, entry);
         if (entry.items) {
           item.element.classList.add('pixmora-item-submenu');
           item.submenu = PixmoraMenuBar.buildPopup(w, entry.items, item.element, item);
@@ -229,7 +198,7 @@ var LibraryPixmoraMenuBar = {
         return;
       }
       PixmoraMenuBar.leaveMenu(w, true);
-      page.post(w.number, page.WM_COMMAND, item.entry.id & 0xFFFF, 0);
+      page.report(w.number, page.events.command, [item.entry.id]);
     },
 
     openByMnemonic: function(w, e) {

@@ -25,47 +25,52 @@ std::string Quoted(const std::string& utf8)
     return quoted + "\"";
 }
 
-bool IsSeparator(const HostMenuItem& item)
+// The bytes of the UTF-8 character that starts at `at`.
+size_t CharacterLength(const std::string& utf8, size_t at)
 {
-    return (item.flags & MF_SEPARATOR) || ((!item.text || !*item.text) && !(item.flags & MF_POPUP));
+    size_t end = at + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        ++end;
+    return end - at;
 }
 
-// The entries from `*next` up to the one marked MF_END, each popup with
-// the entries that follow it.
-std::string Entries(const HostMenu& menu, int* next)
+std::string Label(const HostMenuItem& item)
+{
+    std::string before = item.label;
+    std::string mnemonic;
+    std::string after;
+    if (item.mnemonic >= 0 && size_t(item.mnemonic) < item.label.size()) {
+        const size_t at = size_t(item.mnemonic);
+        const size_t length = CharacterLength(item.label, at);
+        before = item.label.substr(0, at);
+        mnemonic = item.label.substr(at, length);
+        after = item.label.substr(at + length);
+    }
+    return "\"before\":" + Quoted(before) + ",\"mnemonic\":" + Quoted(mnemonic) + ",\"after\":" + Quoted(after);
+}
+
+std::string Entries(const std::vector<HostMenuItem>& items)
 {
     std::string json;
-    while (*next < menu.count) {
-        const HostMenuItem& item = menu.items[(*next)++];
+    for (const HostMenuItem& item : items) {
         if (!json.empty())
             json += ",";
-        if (IsSeparator(item)) {
+        if (item.kind == HostMenuItem::Separator) {
             json += "{\"separator\":true}";
-        } else {
-            json += "{\"text\":" + Quoted(CoreAnsiToUtf8(item.text)) + ",\"id\":" + std::to_string(item.id) +
-                    ",\"grayed\":" + ((item.flags & (MF_GRAYED | MF_DISABLED)) ? "true" : "false");
-            if (item.flags & MF_POPUP)
-                json += ",\"items\":[" + Entries(menu, next) + "]";
-            json += "}";
+            continue;
         }
-        if (item.flags & MF_END)
-            break;
+        json += "{" + Label(item) + ",\"shortcut\":" + Quoted(item.shortcut) + ",\"id\":" + std::to_string(item.id) +
+                ",\"grayed\":" + (item.enabled ? "false" : "true");
+        if (item.kind == HostMenuItem::Popup)
+            json += ",\"items\":[" + Entries(item.items) + "]";
+        json += "}";
     }
     return json;
 }
 
 }  // namespace
 
-std::string WebMenuJson(const HostMenu& menu)
+std::string WebMenuJson(const std::vector<HostMenuItem>& menu)
 {
-    std::string bar;
-    int next = 0;
-    // A menu bar is one level; its last entry is marked like any other.
-    while (next < menu.count) {
-        const std::string entries = Entries(menu, &next);
-        if (!bar.empty() && !entries.empty())
-            bar += ",";
-        bar += entries;
-    }
-    return "[" + bar + "]";
+    return "[" + Entries(menu) + "]";
 }

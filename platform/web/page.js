@@ -1,12 +1,14 @@
 // The page's side of the web backend (web.h), in plain DOM, split by concern:
-// this file holds the page itself (the message queue, suspending and waking
+// this file holds the page itself (the queue of input, suspending and waking
 // the program, the lasting files and the end); frames.js the windows' frames
 // and client canvases, input.js the mouse and keyboard, menu_bar.js the menu
 // bar and dialogs.js the message box and the file picker.
 //
 // The program runs only inside calls the page makes: the start, and the
-// wake-up of an import that suspended it. The user's actions become Win32
-// messages in a queue that the program takes when it next waits for input.
+// wake-up of an import that suspended it. The user's actions go into a queue
+// as events in the page's own terms (a button or a key going down or up, a
+// menu command, the close box), which the program takes when it next waits
+// for input and which core turns into the program's messages.
 // When it is waiting already, an action wakes it at once, inside the event's
 // own handler, so that what the program does in reply (opening the file
 // picker, starting a download) happens within the user's action, which is
@@ -21,18 +23,14 @@ var LibraryPixmoraPage = {
     home: '/home/web_user',
     opened: '/home/web_user/opened',
 
-    // The messages and values of the API that the page produces.
-    WM_KEYDOWN: 0x0100, WM_KEYUP: 0x0101, WM_SYSKEYDOWN: 0x0104, WM_SYSKEYUP: 0x0105,
-    WM_COMMAND: 0x0111, WM_SYSCOMMAND: 0x0112, SC_CLOSE: 0xF060,
-    WM_LBUTTONDOWN: 0x0201, WM_LBUTTONUP: 0x0202, WM_RBUTTONDOWN: 0x0204, WM_RBUTTONUP: 0x0205,
-    WM_MBUTTONDOWN: 0x0207, WM_MBUTTONUP: 0x0208,
-    MK_LBUTTON: 0x01, MK_RBUTTON: 0x02, MK_SHIFT: 0x04, MK_CONTROL: 0x08, MK_MBUTTON: 0x10,
-    VK_MENU: 0x12,
+    // The kinds of event, as web.h numbers them (WebEvent), and the bits of
+    // the modifiers word (WebModifier).
+    events: {button: 1, key: 2, command: 3, closeBox: 4, keyboardLost: 5, destroyed: 6},
+    SHIFT: 1, CONTROL: 2, ALT: 4,
 
     windows: {},       // window number -> its frame's parts and menu
     order: [],         // window numbers, oldest first
-    queue: [],         // [window, message, wParam, lParam] for the program, or
-                       // [window, 0, 0, 0, 'destroyed'] for a window the page took away
+    queue: [],         // [window, kind, six words] for the program (pixmora_web_take_event)
     sleeper: null,     // {kind, wakeUp} while the program is suspended
     modal: 0,          // message boxes and pickers open
     firstView: false,
@@ -54,12 +52,13 @@ var LibraryPixmoraPage = {
       document.addEventListener('keydown', function(e) { PixmoraInput.onKeyDown(e); }, true);
       document.addEventListener('keyup', function(e) { PixmoraInput.onKeyUp(e); }, true);
       document.addEventListener('mousedown', function(e) { PixmoraInput.onPageMouseDown(e); }, true);
+      window.addEventListener('blur', function() { PixmoraInput.onBlur(); });
       // A page that goes for good takes its windows with it; one kept for
       // going back keeps them.
       window.addEventListener('pagehide', function(e) {
         if (e.persisted)
           return;
-        page.order.forEach(function(n) { page.queue.push([n, 0, 0, 0, 'destroyed']); });
+        page.order.forEach(function(n) { page.queue.push([n, page.events.destroyed]); });
         page.wake('input');
       });
     },
@@ -140,9 +139,16 @@ var LibraryPixmoraPage = {
       desktop.setAttribute('aria-busy', kind === '' || kind === 'store' ? 'true' : 'false');
     },
 
-    post: function(window, message, wParam, lParam) {
-      PixmoraPage.queue.push([window, message, wParam | 0, lParam | 0]);
+    // Queues an event of `kind` for the window with up to six words.
+    report: function(window, kind, words) {
+      PixmoraPage.queue.push([window, kind].concat(words || []));
       PixmoraPage.wake('input');
+    },
+
+    // The modifiers word of a DOM event.
+    modifiers: function(e) {
+      var page = PixmoraPage;
+      return (e.shiftKey ? page.SHIFT : 0) | (e.ctrlKey ? page.CONTROL : 0) | (e.altKey ? page.ALT : 0);
     },
 
     // The program waits for input for the first time once its window is
@@ -209,14 +215,15 @@ var LibraryPixmoraPage = {
     }
   },
 
-  pixmora_web_take_message__deps: ['$PixmoraPage'],
-  pixmora_web_take_message: function(out) {
-    var message = PixmoraPage.queue.shift();
-    if (!message)
+  pixmora_web_take_event__deps: ['$PixmoraPage'],
+  pixmora_web_take_event: function(out) {
+    var event = PixmoraPage.queue.shift();
+    if (!event)
       return 0;
-    for (var i = 0; i < 4; ++i)
-      HEAP32[(out >> 2) + i] = message[i];
-    return message[4] === 'destroyed' ? 2 : 1;
+    HEAP32[out >> 2] = event[0];
+    for (var i = 0; i < 6; ++i)
+      HEAP32[(out >> 2) + 1 + i] = event[2 + i] | 0;
+    return event[1];
   },
 
   pixmora_web_wait_for_input__deps: ['$PixmoraPage'],

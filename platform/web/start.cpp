@@ -6,24 +6,69 @@ bool HostStart()
     return true;
 }
 
+namespace {
+
+unsigned Held(int32_t buttons, int32_t modifiers)
+{
+    unsigned held = 0;
+    // The DOM's buttons: 1 the primary, 2 the secondary, 4 the middle one.
+    if (buttons & 1)
+        held |= kHostHeldLeft;
+    if (buttons & 2)
+        held |= kHostHeldRight;
+    if (buttons & 4)
+        held |= kHostHeldMiddle;
+    if (modifiers & kWebShift)
+        held |= kHostHeldShift;
+    if (modifiers & kWebControl)
+        held |= kHostHeldControl;
+    if (modifiers & kWebAlt)
+        held |= kHostHeldAlt;
+    return held;
+}
+
+// Tells core what the user did; true when that gave the program a message
+// or took a window away.
+bool Report(int kind, const int32_t* event)
+{
+    const HWND window = reinterpret_cast<HWND>(uintptr_t(event[0]));
+    // A report for a window that has gone since posts nothing, as the
+    // system drops input for a destroyed window.
+    switch (kind) {
+    case kWebButton: {
+        static const HostButton kButtons[] = {HostButton::Left, HostButton::Middle, HostButton::Right};
+        if (event[1] < 0 || event[1] > 2)
+            return false;
+        return CoreButton(window, kButtons[event[1]], event[2] != 0, event[3], event[4], Held(event[5], event[6]));
+    }
+    case kWebKey:
+        return CoreKey(window, UINT(event[1]), event[2] != 0, Held(0, event[6]));
+    case kWebCommand:
+        return CoreMenuChosen(window, UINT(event[1]));
+    case kWebCloseBox:
+        return CoreCloseBox(window);
+    case kWebKeyboardLost:
+        CoreKeyboardLost(window);
+        return false;
+    case kWebDestroyed:
+        // Its procedure hears of the destruction now, as the program's
+        // own DestroyWindow would tell it.
+        CoreWindowDestroyed(window);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void HostWaitForInput()
 {
     for (;;) {
         bool delivered = false;
-        int32_t message[4];
-        // A message for a window that has gone since is dropped, as the
-        // system drops input for a destroyed window.
-        for (int taken; (taken = pixmora_web_take_message(message)) != 0;) {
-            const HWND window = reinterpret_cast<HWND>(uintptr_t(message[0]));
-            if (taken == 2) {
-                // Its WM_DESTROY runs now, as the program's own DestroyWindow
-                // would run it.
-                CoreWindowDestroyed(window);
-                delivered = true;
-            } else if (PostMessageA(window, UINT(message[1]), WPARAM(message[2]), LPARAM(message[3]))) {
-                delivered = true;
-            }
-        }
+        int32_t event[7];
+        for (int kind; (kind = pixmora_web_take_event(event)) != kWebNoEvent;)
+            delivered = Report(kind, event) || delivered;
         if (delivered)
             return;
         pixmora_web_wait_for_input();

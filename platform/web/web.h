@@ -34,10 +34,25 @@ void pixmora_web_present(int window, const uint32_t* pixels, int width, int heig
 // Enters the menu bar from the keyboard, as F10 does.
 void pixmora_web_enter_menu(int window);
 
-// Takes the oldest message the user's actions made: window, message,
-// wParam, lParam. 1 for a message, 2 when instead the page that held the
-// window has gone (only the window is filled in), 0 when there is none.
-int pixmora_web_take_message(int32_t* message);
+// What the user did, as the page reports it: the kind that
+// pixmora_web_take_event returns, and the words it fills in after the window.
+enum WebEvent {
+    kWebNoEvent = 0,
+    // button (0 left, 1 middle, 2 right, as the DOM numbers them), 1 for down
+    // or 0 for up, x, y, then the DOM's buttons held and the modifiers
+    kWebButton = 1,
+    // virtual key, 1 for down or 0 for up, 0, 0, 0, then the modifiers
+    kWebKey = 2,
+    kWebCommand = 3,       // the menu item's id
+    kWebCloseBox = 4,
+    kWebKeyboardLost = 5,  // the page lost the keyboard focus
+    kWebDestroyed = 6,     // the page that held the window has gone
+};
+// The modifiers word of an event.
+enum WebModifier { kWebShift = 1, kWebControl = 2, kWebAlt = 4 };
+// Takes the oldest event into `event` (window, then the kind's six words);
+// returns its kind, kWebNoEvent when there is none.
+int pixmora_web_take_event(int32_t* event);
 // Suspends until the user has done something.
 void pixmora_web_wait_for_input(void);
 // Suspends while the browser's file picker is open, offering the types in
@@ -56,12 +71,14 @@ int pixmora_web_double_click_time(void);
 }
 
 // The JSON of a menu for pixmora_web_create_window: an array of entries,
-// each {"text": label in UTF-8, "id": command, "grayed": bool,
-// "separator": bool, "items": [entries of a popup]}.
-std::string WebMenuJson(const HostMenu& menu);
+// each {"separator": true} or {"before", "mnemonic", "after": the label in
+// UTF-8 cut round its mnemonic character (all of it in "before" when it has
+// none), "shortcut", "id": command, "grayed": bool, "items": [entries of a
+// popup]}.
+std::string WebMenuJson(const std::vector<HostMenuItem>& menu);
 
 // Gives the window's caption the image of `icon` that suits it.
-void WebSetWindowIcon(HWND window, const HostIcon& icon);
+void WebSetWindowIcon(HWND window, const HostIcon* icon);
 
 // The window's number for the page.
 inline int WebWindowNumber(HWND window)

@@ -16,13 +16,14 @@ RECT Insets(HWND window)
 
 }  // namespace
 
-bool HostCreateWindow(HWND window, const char* title, const HostMenu* menu, const HostIcon* icon, RECT* outer)
+bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
+                      RECT* outer)
 {
-    const std::string menuJson = menu && menu->count > 0 ? WebMenuJson(*menu) : std::string();
+    const std::string menuJson = menu && !menu->empty() ? WebMenuJson(*menu) : std::string();
     if (!pixmora_web_create_window(WebWindowNumber(window), CoreAnsiToUtf8(title).c_str(), menuJson.c_str()))
         return false;
-    if (icon && icon->count > 0)
-        WebSetWindowIcon(window, *icon);
+    if (icon)
+        WebSetWindowIcon(window, icon);
     // The page lays the frame out where it has room; the position is the
     // page's, so the window's own is its top-left corner.
     if (outer->left == CW_USEDEFAULT)

@@ -1,4 +1,4 @@
-// The GTK backend's translations that need no display: keys, menu texts,
+// The GTK backend's translations that need no display: keys, menu labels,
 // open-dialog patterns and the open dialog's refusals.
 #include "file_filter.h"
 #include "key_codes.h"
@@ -57,53 +57,61 @@ INSTANTIATE_TEST_SUITE_P(
         return "Key_" + std::string(gdk_keyval_name(info.param.keyval));
     });
 
-TEST(KeyMessageParam, CarriesRepeatCountAltPreviousStateAndTransition)
-{
-    EXPECT_EQ(LPARAM(0x00000001), KeyMessageParam(false, false, false));
-    EXPECT_EQ(LPARAM(0x20000001), KeyMessageParam(true, false, false));
-    EXPECT_EQ(LPARAM(0x40000001), KeyMessageParam(false, true, false));
-    EXPECT_EQ(LPARAM(0x60000001), KeyMessageParam(true, true, false));
-    // A release always had the key down before.
-    EXPECT_EQ(LPARAM(0xC0000001u), KeyMessageParam(false, false, true));
-    EXPECT_EQ(LPARAM(0xE0000001u), KeyMessageParam(true, true, true));
-}
-
-struct MenuTextCase {
+struct MnemonicCase {
     const char* name;
-    const char* text;
     const char* label;
-    const char* accelerator;
+    int mnemonic;
+    const char* gtk;
 };
 
-void PrintTo(const MenuTextCase& c, std::ostream* out)
+void PrintTo(const MnemonicCase& c, std::ostream* out)
 {
-    *out << '"' << c.text << '"';
+    *out << '"' << c.label << "\" at " << c.mnemonic;
 }
 
-class MenuTexts : public ::testing::TestWithParam<MenuTextCase> {};
+class MnemonicLabels : public ::testing::TestWithParam<MnemonicCase> {};
 
-TEST_P(MenuTexts, BecomeAGtkMnemonicLabelAndAShownAccelerator)
+TEST_P(MnemonicLabels, MarkTheMnemonicAndShowUnderscoresAsThemselves)
 {
-    const MenuText converted = ConvertMenuText(GetParam().text);
-    EXPECT_EQ(GetParam().label, converted.label);
-    EXPECT_EQ(GetParam().accelerator, converted.accelerator);
+    EXPECT_EQ(GetParam().gtk, GtkMnemonicLabel(GetParam().label, GetParam().mnemonic));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, MenuTexts,
-    ::testing::Values(MenuTextCase{"PopupWithMnemonic", "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ(_F)", ""},
-                      MenuTextCase{"CtrlAcceleratorWithoutMnemonic", "新規作成(N)...\tCtrl+N", "新規作成(N)...",
-                                   "<Control>N"},
-                      MenuTextCase{"MnemonicAndCtrlAccelerator", "開く(&O)...\tCtrl+O", "開く(_O)...", "<Control>O"},
-                      MenuTextCase{"AltFunctionKeyAccelerator", "終了(&X)\tAlt+F4", "終了(_X)", "<Alt>F4"},
-                      MenuTextCase{"DoubledAmpersand", "Fill && Stroke", "Fill & Stroke", ""},
-                      MenuTextCase{"UnderscoreDoubled", "snake_case", "snake__case", ""},
-                      MenuTextCase{"TrailingAmpersand", "Trailing&", "Trailing", ""},
-                      MenuTextCase{"TwoModifiers", "Both\tCtrl+Shift+Z", "Both", "<Control><Shift>Z"},
-                      MenuTextCase{"UnknownAccelerator", "Odd\tPlus+", "Odd", ""},
-                      MenuTextCase{"EmptyAccelerator", "Empty\t", "Empty", ""},
-                      MenuTextCase{"JapaneseTextOnly", "なし", "なし", ""}),
-    [](const ::testing::TestParamInfo<MenuTextCase>& info) { return std::string(info.param.name); });
+    Labels, MnemonicLabels,
+    ::testing::Values(MnemonicCase{"AfterHalfWidthKana", "ﾌｧｲﾙ(F)", int(sizeof("ﾌｧｲﾙ(") - 1), "ﾌｧｲﾙ(_F)"},
+                      MnemonicCase{"First", "Open", 0, "_Open"}, MnemonicCase{"Inside", "Exit", 1, "E_xit"},
+                      MnemonicCase{"None", "新規作成(N)...", -1, "新規作成(N)..."},
+                      MnemonicCase{"UnderscoreDoubled", "snake_case", -1, "snake__case"},
+                      MnemonicCase{"OnAnUnderscore", "_under", 0, "___under"},
+                      MnemonicCase{"AmpersandAsItIs", "Fill & Stroke", -1, "Fill & Stroke"}),
+    [](const ::testing::TestParamInfo<MnemonicCase>& info) { return std::string(info.param.name); });
+
+struct AcceleratorCase {
+    const char* name;
+    const char* shortcut;
+    const char* accelerator;
+};
+
+void PrintTo(const AcceleratorCase& c, std::ostream* out)
+{
+    *out << '"' << c.shortcut << '"';
+}
+
+class Accelerators : public ::testing::TestWithParam<AcceleratorCase> {};
+
+TEST_P(Accelerators, NameTheShownShortcutInGtksTerms)
+{
+    EXPECT_EQ(GetParam().accelerator, GtkAcceleratorText(GetParam().shortcut));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortcuts, Accelerators,
+    ::testing::Values(AcceleratorCase{"Ctrl", "Ctrl+N", "<Control>N"}, AcceleratorCase{"AltFunctionKey", "Alt+F4", "<Alt>F4"},
+                      AcceleratorCase{"TwoModifiers", "Ctrl+Shift+Z", "<Control><Shift>Z"},
+                      AcceleratorCase{"Unknown", "Plus+", ""}, AcceleratorCase{"Empty", "", ""},
+                      AcceleratorCase{"ModifierWithoutKey", "Ctrl+", ""},
+                      AcceleratorCase{"KeyNameWithASpace", "Ctrl+Page Up", ""}),
+    [](const ::testing::TestParamInfo<AcceleratorCase>& info) { return std::string(info.param.name); });
 
 struct PatternCase {
     const char* name;

@@ -56,7 +56,7 @@ protected:
     }
 
     ExpectedImage m_expected{};
-    const HostIconImage* m_image = nullptr;
+    const ResourceIconImage* m_image = nullptr;
     WORD m_id = 0;
 };
 
@@ -125,7 +125,7 @@ TEST(Icon101, FourBitImagesUseTheStandardSixteenColours)
     const ResourceIconGroup* group = FindIconGroup(101);
     ASSERT_NE(nullptr, group);
     for (int i = 0; i < group->icon.count; ++i) {
-        const HostIconImage& image = group->icon.images[i];
+        const ResourceIconImage& image = group->icon.images[i];
         if (image.bitCount != 4)
             continue;
         for (int c = 0; c < 16; ++c)
@@ -142,7 +142,7 @@ TEST(Icon101, ImagesAreTheIconFilesOwnBytesInItsOrder)
     ASSERT_NE(nullptr, group);
     ASSERT_EQ(int(images.size()), group->icon.count);
     for (size_t i = 0; i < images.size(); ++i) {
-        const HostIconImage& served = group->icon.images[i];
+        const ResourceIconImage& served = group->icon.images[i];
         EXPECT_EQ(images[i].data, std::vector<uint8_t>(served.data, served.data + served.size)) << "image " << i + 1;
     }
 }

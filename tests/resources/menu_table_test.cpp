@@ -54,7 +54,7 @@ TEST_P(Menu102Entry, HasItsTextIdAndFlags)
     const int index = GetParam();
     ASSERT_LT(index, menu->menu.count);
     const ExpectedItem& expected = kMenu102[index];
-    const HostMenuItem& actual = menu->menu.items[index];
+    const ResourceMenuItem& actual = menu->menu.items[index];
     if (expected.text) {
         ASSERT_NE(nullptr, actual.text);
         EXPECT_EQ(Cp932(expected.text), std::string(actual.text));
@@ -87,11 +87,11 @@ TEST(Menu102, HasExactlyTheTabledEntries)
 // Walks one level of a flat menu list from `at`, as a menu loader reads it;
 // returns the index after the level, or -1 when the list runs out before
 // an MF_END closes the level.
-int SkipLevel(const HostMenu& menu, int at, int depth, int* deepest)
+int SkipLevel(const ResourceMenuItems& menu, int at, int depth, int* deepest)
 {
     *deepest = std::max(*deepest, depth);
     while (at < menu.count) {
-        const HostMenuItem& item = menu.items[at++];
+        const ResourceMenuItem& item = menu.items[at++];
         if (item.flags & MF_POPUP) {
             at = SkipLevel(menu, at, depth + 1, deepest);
             if (at < 0)

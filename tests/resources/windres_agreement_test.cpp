@@ -146,11 +146,11 @@ TEST_F(WindresAgreement, CompiledMenuIsTheServedMenu)
     const CompiledResource* compiled = Find(kRtMenu, 102);
     ASSERT_NE(nullptr, compiled);
     ASSERT_EQ(1, g_resourceMenuCount);
-    const HostMenu& served = g_resourceMenus[0].menu;
+    const ResourceMenuItems& served = g_resourceMenus[0].menu;
     const std::vector<CompiledMenuItem> items = ReadMenuTemplate(compiled->data);
     ASSERT_EQ(size_t(served.count), items.size());
     for (int i = 0; i < served.count; ++i) {
-        const HostMenuItem& item = served.items[i];
+        const ResourceMenuItem& item = served.items[i];
         // A template writes a separator as an entry with no flags, id or text.
         EXPECT_EQ(item.flags & ~UINT(MF_SEPARATOR), items[i].flags) << "entry " << i;
         EXPECT_EQ(item.id, items[i].id) << "entry " << i;
@@ -168,7 +168,7 @@ TEST_F(WindresAgreement, CompiledIconGroupIsTheServedGroup)
     EXPECT_EQ(uint32_t(served.icon.count), Le16(group->data, 4));
     for (int i = 0; i < served.icon.count; ++i) {
         const size_t entry = 6 + 14 * size_t(i);
-        const HostIconImage& image = served.icon.images[i];
+        const ResourceIconImage& image = served.icon.images[i];
         EXPECT_EQ(uint32_t(image.width), group->data[entry]) << "image " << i + 1;
         EXPECT_EQ(uint32_t(image.height), group->data[entry + 1]) << "image " << i + 1;
         EXPECT_EQ(uint32_t(image.bitCount), Le16(group->data, entry + 6)) << "image " << i + 1;

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Points, HitTest,
 struct Action {
     enum Kind { PressA, PressB, PressOutside, RightPress, New } kind;
     DWORD tick;
-    UINT modifiers;
+    unsigned held;  // kHostHeldShift, kHostHeldControl
 };
 
 struct ClickCase {
@@ -111,10 +111,10 @@ TEST_P(DoubleClick, ErasesOnlyTheSecondPressOnOneCellInTime)
         script.push_back(HeadlessCall([tick = action.tick] { HeadlessSetTickCount(tick); }));
         switch (action.kind) {
         case Action::PressA:
-            script.push_back(HeadlessLeftPress(CellX(kAColumn), CellY(kARow), action.modifiers));
+            script.push_back(HeadlessLeftPress(CellX(kAColumn), CellY(kARow), action.held));
             break;
         case Action::PressB:
-            script.push_back(HeadlessLeftPress(CellX(kBColumn), CellY(kBRow), action.modifiers));
+            script.push_back(HeadlessLeftPress(CellX(kBColumn), CellY(kBRow), action.held));
             break;
         case Action::PressOutside:
             script.push_back(HeadlessLeftPress(500, 20));
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"NewInBetweenKeepsTheRecord",
                   {{Action::PressA, 1000, 0}, {Action::New, 1100, 0}, {Action::PressA, 1200, 0}}, 0, 0, true},
         ClickCase{"ModifierKeysMakeNoDifference",
-                  {{Action::PressA, 1000, MK_SHIFT}, {Action::PressA, 1200, MK_CONTROL}}, 0, 0, true},
+                  {{Action::PressA, 1000, kHostHeldShift}, {Action::PressA, 1200, kHostHeldControl}}, 0, 0, true},
         // The deadline wraps past 2^32 to 0xF4; a tick that has not wrapped
         // yet lies above it.
         ClickCase{"WrappedDeadlineBeforeTheTickWrapsPaints",
@@ -281,9 +281,7 @@ TEST(PresetKeys, EveryAutoRepeatedKeyDownStepsOnce)
 {
     int preset = 0;
     RunProgram({
-        HeadlessKey(VK_UP),
-        HeadlessKey(VK_UP, false, true),
-        HeadlessKey(VK_UP, false, true),
+        HeadlessKey(VK_UP, false, 2),
         HeadlessCall([&] { preset = g_presetIndex; }),
         HeadlessCloseBox(),
     });

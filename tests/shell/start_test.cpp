@@ -5,6 +5,7 @@
 
 #include "core/module.h"
 #include "core/resources.h"
+#include "core/window.h"
 #include "display/dib_surface.h"
 #include "picture/picture.h"
 #include "testing.h"
@@ -67,7 +68,8 @@ TEST(ProgramStart, CreatesTheWindowWithTitleStyleMenuAndIcon)
     char title[32] = {};
     LONG style = 0;
     LONG exStyle = -1;
-    const HostMenu* menu = nullptr;
+    HMENU menuHandle = nullptr;
+    const std::vector<HostMenuItem>* menu = nullptr;
     const HostIcon* icon = nullptr;
     RunProgram({
         HeadlessCall([&] {
@@ -75,6 +77,7 @@ TEST(ProgramStart, CreatesTheWindowWithTitleStyleMenuAndIcon)
             GetWindowTextA(window, title, sizeof title);
             style = GetWindowLongA(window, GWL_STYLE);
             exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+            menuHandle = GetMenu(window);
             menu = HeadlessWindowMenu(window);
             icon = HeadlessWindowIcon(window);
         }),
@@ -85,7 +88,9 @@ TEST(ProgramStart, CreatesTheWindowWithTitleStyleMenuAndIcon)
     EXPECT_EQ(LONG(WS_OVERLAPPEDWINDOW | WS_VISIBLE), style);
     EXPECT_EQ(0, exStyle);
     ASSERT_NE(nullptr, ResourceMenuNumber(102));
-    EXPECT_EQ(&ResourceMenuNumber(102)->menu, menu);
+    EXPECT_EQ(reinterpret_cast<HMENU>(const_cast<ResourceMenu*>(ResourceMenuNumber(102))), menuHandle);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(CoreHostMenu(menuHandle), menu);
     ASSERT_NE(nullptr, ResourceIconGroupNumber(101));
     EXPECT_EQ(&ResourceIconGroupNumber(101)->icon, icon);
 }

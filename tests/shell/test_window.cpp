@@ -4,6 +4,29 @@
 
 TestWindowLog g_log;
 
+bool operator==(const SeenMessage& a, const SeenMessage& b)
+{
+    return a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
+}
+
+void PrintTo(const SeenMessage& m, std::ostream* out)
+{
+    *out << std::hex << "{0x" << m.message << ", 0x" << m.wParam << ", 0x" << m.lParam << "}" << std::dec;
+}
+
+std::vector<SeenMessage> PostedMessages(HWND window, std::vector<HeadlessStep> steps)
+{
+    steps.push_back(HeadlessCall([] { PostQuitMessage(0); }));
+    HeadlessSetScript(std::move(steps));
+    std::vector<SeenMessage> posted;
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+        EXPECT_EQ(window, m.hwnd);
+        posted.push_back(SeenMessage{m.message, m.wParam, m.lParam});
+    }
+    return posted;
+}
+
 static const char kTestClass[] = "PlatformTestWindow";
 
 static LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <vector>
 
 struct SeenMessage {
@@ -15,6 +16,8 @@ struct SeenMessage {
     WPARAM wParam;
     LPARAM lParam;
 };
+bool operator==(const SeenMessage& a, const SeenMessage& b);
+void PrintTo(const SeenMessage& m, std::ostream* out);
 
 struct SeenPaint {
     RECT rcPaint;
@@ -39,6 +42,9 @@ HWND MakeTestWindow(int x, int y, int width, int height);
 HWND MakeShownTestWindow(int width = 200, int height = 150);
 
 int CountSeen(UINT message);
+// Runs `steps` as the script and returns every message the queue then gives,
+// in order, up to the quit that ends it; each must be for `window`.
+std::vector<SeenMessage> PostedMessages(HWND window, std::vector<HeadlessStep> steps = {});
 // The client pixel at (x, y), 0x00RRGGBB.
 uint32_t ClientPixel(HWND window, int x, int y);
 

@@ -1,0 +1,31 @@
+// Menus as a backend shows them: the flat layout of a menu resource parsed
+// once into a tree of HostMenuItem (host.h), and what the tree says about a
+// command the user chose.
+#ifndef PIXMORA_CORE_MENU_TREE_H
+#define PIXMORA_CORE_MENU_TREE_H
+
+#include "host.h"
+#include "resources.h"
+
+#include <string>
+#include <vector>
+
+// The items of a menu bar from the resource's layout: each popup with the
+// entries that follow it, up to the one marked MF_END. An entry without
+// text that is not a popup is a separator, as the resource compiler writes
+// MENUITEM SEPARATOR.
+std::vector<HostMenuItem> CoreMenuTree(const ResourceMenuItems& menu);
+
+// Fills the label, mnemonic and shortcut of `item` from a UTF-8 menu text:
+// the shortcut is what follows the first tab; in the label "&&" is one "&",
+// the first other "&" marks the character after it as the mnemonic, later
+// ones mark nothing, and a lone "&" at the end is dropped.
+void CoreParseMenuText(const std::string& utf8, HostMenuItem* item);
+
+// What choosing the command `id` does: nothing when the menu has no such
+// command, nothing but closing the menu when it or a popup above it is
+// grayed or disabled, WM_COMMAND when every one of them is enabled.
+enum class CoreMenuCommand { Missing, Grayed, Enabled };
+CoreMenuCommand CoreFindMenuCommand(const std::vector<HostMenuItem>& menu, UINT id);
+
+#endif
