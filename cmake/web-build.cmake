@@ -19,7 +19,7 @@ set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 pixmora_add_build_tools()
 pixmora_add_win32_headers()
 pixmora_add_icon_reader()
-pixmora_add_resources()
+pixmora_add_resources(${PIXMORA_RESOURCE_SCRIPT} ${PIXMORA_ICON})
 pixmora_add_cp932_tables()
 pixmora_add_core(CP932_TABLES)
 pixmora_add_backend(web)
@@ -66,8 +66,8 @@ set(icons ${CMAKE_BINARY_DIR}/icons)
 add_custom_command(
   OUTPUT ${icons}/pixmora-192.png ${icons}/pixmora-512.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icons}
-  COMMAND $<TARGET_FILE:pixmora_ico2png> ${PIXMORA_SOURCE_DIR}/app/pixmora.ico ${icons} 192 512
-  DEPENDS pixmora_ico2png ${PIXMORA_SOURCE_DIR}/app/pixmora.ico
+  COMMAND $<TARGET_FILE:pixmora_ico2png> ${PIXMORA_ICON} ${icons} 192 512
+  DEPENDS pixmora_ico2png ${PIXMORA_ICON}
   COMMENT "Drawing the page's app icons"
   VERBATIM)
 set(page_files

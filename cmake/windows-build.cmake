@@ -3,7 +3,7 @@
 # are not part of it.
 enable_language(RC)
 
-add_executable(pixmora WIN32 ${PROJECT_SOURCE_DIR}/app/pixmora.rc)
+add_executable(pixmora WIN32 ${PIXMORA_RESOURCE_SCRIPT})
 # WinMain is called by the run-time's start-up code, which the linker reads
 # after the program library, so the whole library goes in.
 target_link_libraries(pixmora PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pixmora_program>" user32 gdi32 comdlg32)

@@ -29,6 +29,7 @@ const char kHelp[] =
     "\n"
     "  --scale N   write the PNG N times larger (1 to 64), each cell an N by N block\n"
     "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
     "A PNG is written 8-bit indexed, 16 by 16 pixels (times the scale), with the\n"
     "picture's palette as its own. PNG has no fourth palette byte, no empty palette\n"
@@ -98,9 +99,12 @@ bool ParseScale(const char* text, int* scale)
     return true;
 }
 
+// What to show instead of converting.
+enum Request { kRequestConvert, kRequestHelp, kRequestVersion };
+
 // 0 when the command line is good; else the exit status, the message shown.
-// `*help` is set when --help was asked for.
-int ParseArguments(int argc, char** argv, Arguments* arguments, bool* help)
+// `*request` says whether --help or --version was asked for.
+int ParseArguments(int argc, char** argv, Arguments* arguments, Request* request)
 {
     std::vector<const char*> files;
     bool options = true;
@@ -111,7 +115,10 @@ int ParseArguments(int argc, char** argv, Arguments* arguments, bool* help)
         } else if (std::strcmp(argument, "--") == 0) {
             options = false;
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            *help = true;
+            *request = kRequestHelp;
+            return 0;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            *request = kRequestVersion;
             return 0;
         } else if (std::strcmp(argument, "--scale") == 0 || std::strncmp(argument, "--scale=", 8) == 0) {
             const char* value = argument[7] == '=' ? argument + 8 : (i + 1 < argc ? argv[++i] : nullptr);
@@ -135,11 +142,11 @@ int ParseArguments(int argc, char** argv, Arguments* arguments, bool* help)
 int main(int argc, char** argv)
 {
     Arguments arguments;
-    bool help = false;
-    if (const int status = ParseArguments(argc, argv, &arguments, &help))
+    Request request = kRequestConvert;
+    if (const int status = ParseArguments(argc, argv, &arguments, &request))
         return status;
-    if (help) {
-        std::fputs(kHelp, stdout);
+    if (request != kRequestConvert) {
+        std::fputs(request == kRequestHelp ? kHelp : "pixmora-convert " PIXMORA_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 

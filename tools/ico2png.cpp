@@ -3,11 +3,14 @@
 // outdir/pixmora-16.png and outdir/pixmora-32.png. Where the file holds more
 // than one image of a size, the deepest one is written.
 //
-// Given sizes, `pixmora_ico2png app/pixmora.ico outdir/ 192 512` writes
-// outdir/pixmora-192.png and outdir/pixmora-512.png instead, for a web app's
-// manifest: the largest image enlarged with every icon pixel a square block
-// of whole pixels, so the edges stay hard, and the rest of a size that is no
-// multiple of it left transparent around the centred blocks.
+// Given sizes, `pixmora_ico2png app/pixmora.ico outdir/ 48 192 512` writes
+// outdir/pixmora-48.png, outdir/pixmora-192.png and outdir/pixmora-512.png
+// instead, for the desktop's icon theme and a web app's manifest: each from
+// the largest image whose size divides it (48 from 16, 192 from 32), or
+// else from the largest image no larger than it, with every icon pixel a
+// square block of whole pixels, so the edges and the drawing's colours stay,
+// and the rest of a size that is no multiple of it left transparent around
+// the centred blocks.
 
 #include "ico_file.h"
 
@@ -108,14 +111,20 @@ int main(int argc, char** argv)
         for (const auto& [size, image] : deepest)
             written.emplace_back(size, DecodeIcoImage(*image));
     } else {
-        const IcoImage& largest = *deepest.rbegin()->second;
-        const std::vector<uint8_t> rgba = DecodeIcoImage(largest);
         for (int size : sizes) {
-            if (size < largest.width) {
-                std::fprintf(stderr, "%s: %d is smaller than the largest image, %d\n", argv[0], size, largest.width);
+            const IcoImage* source = nullptr;
+            for (const auto& [width, image] : deepest)
+                if (size % width == 0)
+                    source = image;
+            for (auto it = deepest.rbegin(); !source && it != deepest.rend(); ++it)
+                if (it->first <= size)
+                    source = it->second;
+            if (!source) {
+                std::fprintf(stderr, "%s: %d is smaller than the smallest image, %d\n", argv[0], size,
+                             deepest.begin()->first);
                 return 2;
             }
-            written.emplace_back(size, Enlarge(rgba, largest.width, size));
+            written.emplace_back(size, Enlarge(DecodeIcoImage(*source), source->width, size));
         }
     }
     for (const auto& [size, rgba] : written) {

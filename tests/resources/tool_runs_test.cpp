@@ -174,8 +174,59 @@ TEST_F(ToolRun, Ico2PngEnlargesTheLargestImageInWholePixelBlocks)
             }
         }
     }
-    EXPECT_EQ(2, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "16"}));
-    EXPECT_NE(std::string::npos, m_errors.find("smaller than the largest image")) << m_errors;
+}
+
+// Every pixel of `rgba` (size by size) is the source image's pixel at
+// (x / factor, y / factor); the first one that is not, or "".
+std::string FirstPixelNotOfItsBlock(const std::vector<uint8_t>& rgba, int size, const IcoImage& source)
+{
+    const std::vector<uint8_t> original = DecodeIcoImage(source);
+    const int factor = size / source.width;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c)
+                if (rgba[(size_t(y) * size + x) * 4 + c] !=
+                    original[(size_t(y / factor) * source.width + x / factor) * 4 + c])
+                    return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+// The desktop's icon sizes: each made of the largest image whose size
+// divides it, so 48 comes from 16 with no margin rather than from 32.
+TEST_F(ToolRun, Ico2PngEnlargesEachSizeByWholePixelsOfTheLargestImageDividingIt)
+{
+    ASSERT_EQ(0, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "16", "32", "48", "64", "128", "256"}))
+        << m_errors;
+    std::vector<IcoImage> images;
+    std::string error;
+    ASSERT_TRUE(ReadIcoFile(kIcoPath, &images, &error)) << error;
+    ASSERT_EQ(3u, images.size());
+    const IcoImage& image32 = images[1];
+    const IcoImage& image16 = images[2];
+    ASSERT_EQ(32, image32.width);
+    ASSERT_EQ(16, image16.width);
+    const struct {
+        int size;
+        const IcoImage& source;
+    } outputs[] = {{16, image16}, {32, image32}, {48, image16}, {64, image32}, {128, image32}, {256, image32}};
+    for (const auto& output : outputs) {
+        const std::string file = "pixmora-" + std::to_string(output.size) + ".png";
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadPng(Path(file), &width, &height, &rgba)) << file;
+        ASSERT_EQ(output.size, width) << file;
+        ASSERT_EQ(output.size, height) << file;
+        EXPECT_EQ("", FirstPixelNotOfItsBlock(rgba, output.size, output.source)) << file;
+    }
+}
+
+TEST_F(ToolRun, Ico2PngRefusesASizeItCannotMake)
+{
+    EXPECT_EQ(2, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "8"}));
+    EXPECT_NE(std::string::npos, m_errors.find("smaller than the smallest image")) << m_errors;
+    EXPECT_EQ(2, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "0"}));
+    EXPECT_EQ(2, Run({PIXMORA_ICO2PNG_TOOL, kIcoPath, m_folder.path(), "48px"}));
+    EXPECT_FALSE(Exists(Path("pixmora-48.png")));
 }
 
 TEST_F(ToolRun, Ico2PngRefusesABrokenIcon)
