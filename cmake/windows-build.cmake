@@ -15,3 +15,33 @@ else()
   target_link_options(pixmora PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
 set_target_properties(pixmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The zip a Windows user downloads, pixmora-<version>-windows-<arch>.zip:
+# the executable, a read-me in Japanese and English and the licence, in a
+# folder of the zip's name. `cpack` in the build folder (or the build's
+# `package` target) makes it. The texts are UTF-8 with a byte order mark and
+# CRLF line ends, which every Notepad reads as UTF-8 rather than as the
+# system's code page.
+string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" PIXMORA_WINDOWS_ARCH)
+if(PIXMORA_WINDOWS_ARCH MATCHES "^(amd64|x64|x86_64)$")
+  set(PIXMORA_WINDOWS_ARCH x86_64)
+elseif(PIXMORA_WINDOWS_ARCH MATCHES "^(x86|i[3-6]86)$")
+  set(PIXMORA_WINDOWS_ARCH i686)
+endif()
+string(ASCII 239 187 191 byte_order_mark)
+function(pixmora_add_zip_text source name)
+  set(source ${PROJECT_SOURCE_DIR}/${source})
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} contents)
+  string(CONFIGURE "${contents}" contents @ONLY)
+  string(REPLACE "\n" "\r\n" contents "${contents}")
+  file(WRITE ${CMAKE_BINARY_DIR}/zip/${name} "${byte_order_mark}${contents}")
+  install(FILES ${CMAKE_BINARY_DIR}/zip/${name} DESTINATION .)
+endfunction()
+pixmora_add_zip_text(app/readme-windows.txt.in README.txt)
+pixmora_add_zip_text(LICENSE LICENSE.txt)
+install(TARGETS pixmora RUNTIME DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME pixmora-${PROJECT_VERSION}-windows-${PIXMORA_WINDOWS_ARCH})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+include(CPack)

@@ -42,11 +42,7 @@ imports=$(awk '
   /^[[:space:]]*$/ { dll = "" }
   dll != "" && /^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_]/ { print dll, $3 }
 ' <<<"$headers")
-allowed='^(KERNEL32|USER32|GDI32|COMDLG32|MSVCRT|ADVAPI32)\.DLL$'
-while read -r dll; do
-  [[ -z $dll ]] && continue
-  [[ $dll =~ $allowed ]] || fail "imports from $dll, which is not one of Windows' own DLLs"
-done < <(grep -o 'DLL Name: .*' <<<"$headers" | awk '{print toupper($3)}' | sort -u)
+foreign=$("$source/tests/windows/system_imports.sh" "$prefix-objdump" "$exe") || fail "$foreign"
 for pair in USER32.DLL:CreateWindowExA COMDLG32.DLL:GetOpenFileNameA USER32.DLL:MessageBoxA \
             GDI32.DLL:CreateDIBSection KERNEL32.DLL:CreateFileA; do
   dll=${pair%%:*} symbol=${pair#*:}
