@@ -85,3 +85,14 @@ add_custom_command(
   COMMENT "Staging the page's files in ${page_dir}"
   VERBATIM)
 add_custom_target(pixmora_page ALL DEPENDS ${page_dir}/service_worker.js)
+
+# The same folder as one file to publish, pixmora-<version>-web.zip beside
+# it, holding exactly what page/ holds.
+set(page_zip ${CMAKE_BINARY_DIR}/pixmora-${PROJECT_VERSION}-web.zip)
+add_custom_command(
+  OUTPUT ${page_zip}
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${page_dir} -DZIP=${page_zip} -P ${PIXMORA_SOURCE_DIR}/cmake/web-zip.cmake
+  DEPENDS ${page_dir}/service_worker.js ${PIXMORA_SOURCE_DIR}/cmake/web-zip.cmake
+  COMMENT "Packing the page's files as pixmora-${PROJECT_VERSION}-web.zip"
+  VERBATIM)
+add_custom_target(pixmora_page_zip ALL DEPENDS ${page_zip})
