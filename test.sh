@@ -2,7 +2,8 @@
 # Installs what is missing (every set of tools/install-deps.sh), builds
 # everything and runs every test: first the tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, then the whole suite in build/
-# with the web page's tests, ending with CTest's summary.
+# with the web page's tests and the packages' (the Debian package's runs as
+# root only), ending with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -11,7 +12,7 @@ jobs=$(nproc)
 
 cmake -S . -B build-asan -DPIXMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|slow'
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'desktop|slow|package'
 
 # The web page, built with emscripten into build-web/; the web tests of build/
 # (label web) drive it in headless Chromium.

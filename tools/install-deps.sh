@@ -4,7 +4,8 @@
 #   tools/install-deps.sh editor    building and running the editor (./run.sh)
 #   tools/install-deps.sh web       building the web page (./web.sh)
 #   tools/install-deps.sh tests     what the tests and benchmarks add to both
-#   tools/install-deps.sh           all three (./test.sh)
+#   tools/install-deps.sh packaging making the packages (./package.sh) and their tests
+#   tools/install-deps.sh           all four (./test.sh)
 set -euo pipefail
 
 # The editor and what its build folder makes beside it: the icons, the
@@ -30,15 +31,24 @@ test_packages=(
   chromium chromium-driver python3-selenium
 )
 
+# The packages and their tests: the Debian package's tools and the fresh
+# Debian root its test installs it into, the Windows cross compilers the
+# zips are built with.
+packaging_packages=(
+  debhelper dpkg-dev lintian mmdebstrap
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
+)
+
 sets=("$@")
-[[ ${#sets[@]} -gt 0 ]] || sets=(editor web tests)
+[[ ${#sets[@]} -gt 0 ]] || sets=(editor web tests packaging)
 packages=()
 for set in "${sets[@]}"; do
   case $set in
     editor) packages+=("${editor_packages[@]}") ;;
     web) packages+=("${web_packages[@]}") ;;
     tests) packages+=("${test_packages[@]}") ;;
-    *) echo "usage: tools/install-deps.sh [editor] [web] [tests]" >&2; exit 2 ;;
+    packaging) packages+=("${packaging_packages[@]}") ;;
+    *) echo "usage: tools/install-deps.sh [editor] [web] [tests] [packaging]" >&2; exit 2 ;;
   esac
 done
 
