@@ -28,6 +28,7 @@ root=$work/root
 export TMPDIR=$work/tmp
 
 owned=
+lintian_tmp=
 # Runs a command in the background and waits for it, so that the exit trap
 # can end it by its pid.
 run_owned() {
@@ -44,6 +45,7 @@ cleanup() {
     wait "$owned" 2>/dev/null || true
   fi
   rm -rf --one-file-system "$root"
+  [[ -z $lintian_tmp ]] || rm -rf "$lintian_tmp"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -53,14 +55,24 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 step() { echo "== $* ($(date -u +%T))"; }
 
 step "building the package"
-deb=$(run_owned unshare --pid --fork --kill-child --mount "$source/tools/build-deb.sh" "$source" "$work/deb")
+run_owned unshare --pid --fork --kill-child --mount "$source/tools/build-deb.sh" "$source" "$work/deb" >"$work/deb.path"
+deb=$(tail -n1 "$work/deb.path")
 echo "$deb"
 version=$(dpkg-deb -f "$deb" Version)
 
 step "lintian"
-lintian --info --display-level '>=pedantic' --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' |
-  tee "$work/lintian.log" || true
-grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+# Lintian mistakes a path beyond ASCII for another, and then skips the
+# package or its files saying little: it gets the package by its name in
+# its own folder, and a folder of its own in /tmp for its work.
+lintian_tmp=$(mktemp -d -p /tmp pixmora-lintian.XXXXXX)
+lintian_status=0
+(cd "$(dirname "$deb")" && TMPDIR=$lintian_tmp lintian --display-level '>=pedantic' --fail-on error \
+  "$(basename "$deb")") >"$work/lintian.log" 2>&1 || lintian_status=$?
+rm -rf "$lintian_tmp"
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[[ $lintian_status -eq 0 ]] || fail "lintian reports errors (status $lintian_status)"
+grep -Eq 'Skipping|No packages selected|Warning in processable|^E: ' "$work/lintian.log" &&
+  fail "lintian did not check the whole package, or reports errors"
 # What the system's triggers do, no script of the package does.
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tf - | grep -E 'preinst|postinst|prerm|postrm' || true)
 [[ -z $scripts ]] || fail "the package has maintainer scripts: $scripts"
