@@ -53,10 +53,30 @@ bool HostOpenFileDialog(HWND, const HostFileFilter* filters, int count, DWORD fl
     return !pathUtf8->empty() && CoreOpenDialogRefusal(flags, pathUtf8->c_str()) == 0;
 }
 
-// The icon is the style's 0xF0 bits, MB_ICONHAND to MB_ICONASTERISK.
+namespace {
+
+// The page's name of the style's icon, its 0xF0 bits; empty for none.
+const char* IconName(UINT style)
+{
+    switch (style & 0xF0) {
+    case MB_ICONHAND:
+        return "stop";
+    case MB_ICONQUESTION:
+        return "question";
+    case MB_ICONEXCLAMATION:
+        return "exclamation";
+    case MB_ICONASTERISK:
+        return "information";
+    default:
+        return "";
+    }
+}
+
+}  // namespace
+
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
 {
     pixmora_web_message_box(WebWindowNumber(owner), CoreAnsiToUtf8(text).c_str(), CoreAnsiToUtf8(caption).c_str(),
-                            int(style & 0xF0));
+                            IconName(style));
     return IDOK;
 }

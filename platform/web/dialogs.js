@@ -10,14 +10,14 @@ var LibraryPixmoraDialogs = {
       var page = PixmoraPage;
       var dialog = page.element('dialog', 'pixmora-box', document.body);
       // A stop sign or an exclamation mark makes the box an alert.
-      dialog.setAttribute('role', icon === 0x10 || icon === 0x30 ? 'alertdialog' : 'dialog');
+      dialog.setAttribute('role', icon === 'stop' || icon === 'exclamation' ? 'alertdialog' : 'dialog');
       var heading = page.element('h2', 'pixmora-box-caption', dialog);
       heading.id = 'pixmora-box-caption';
       heading.textContent = caption;
       var body = page.element('div', 'pixmora-box-body', dialog);
-      var symbols = {0x10: '✖', 0x20: '?', 0x30: '!', 0x40: 'i'};
+      var symbols = {stop: '✖', question: '?', exclamation: '!', information: 'i'};
       if (symbols[icon]) {
-        var symbol = page.element('span', 'pixmora-box-icon pixmora-box-icon-' + icon.toString(16), body);
+        var symbol = page.element('span', 'pixmora-box-icon pixmora-box-icon-' + icon, body);
         symbol.setAttribute('aria-hidden', 'true');
         symbol.textContent = symbols[icon];
       }
@@ -153,8 +153,9 @@ var LibraryPixmoraDialogs = {
   pixmora_web_message_box: function(owner, text, caption, icon) {
     var textValue = UTF8ToString(text);
     var captionValue = UTF8ToString(caption);
+    var iconValue = UTF8ToString(icon);
     return Asyncify.handleSleep(function(wakeUp) {
-      PixmoraDialogs.messageBox(owner, textValue, captionValue, icon, wakeUp);
+      PixmoraDialogs.messageBox(owner, textValue, captionValue, iconValue, wakeUp);
     });
   }
 };

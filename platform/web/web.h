@@ -61,8 +61,8 @@ void pixmora_web_wait_for_input(void);
 // malloc, or null when the picker was cancelled or the file could not be read.
 char* pixmora_web_choose_file(const char* acceptUtf8);
 // Suspends while a modal box over `owner`'s frame waits for its OK. `icon` is
-// the box's MB_ICON value (0 for none).
-void pixmora_web_message_box(int owner, const char* textUtf8, const char* captionUtf8, int icon);
+// "stop", "question", "exclamation", "information" or empty for none.
+void pixmora_web_message_box(int owner, const char* textUtf8, const char* captionUtf8, const char* icon);
 // Suspends until the file is stored in the page's lasting file system, and
 // hands the user a download of it.
 void pixmora_web_file_finished(const char* pathUtf8);
