@@ -29,8 +29,10 @@ PngPicture ToPngPicture(const PictureData* picture)
         beyond = beyond || picture->cells[cell] >= png.count;
         png.cells[cell] = picture->cells[cell] < png.count ? picture->cells[cell] : png_byte(png.count);
     }
-    if (beyond)
-        png.palette[png.count++] = png_color{0, 0, 0};
+    if (beyond) {
+        png.palette[png.count++] = png_color{png_byte(kBeyondPaletteEntry), png_byte(kBeyondPaletteEntry >> 8),
+                                             png_byte(kBeyondPaletteEntry >> 16)};
+    }
     return png;
 }
 

@@ -1,9 +1,6 @@
-// A picture as an 8-bit indexed PNG (colour type 3), written with libpng.
-//
-// PNG has no fourth palette byte, no empty palette and no index beyond its
-// palette. So each entry's top byte is dropped, and a picture with no
-// entries, or with cells at or above its palette count, gets one more
-// entry, black, which those cells take: they show as the editor shows them.
+// A picture as an 8-bit indexed PNG (colour type 3), written with libpng,
+// on the rules of the manual (convert/pixmora-convert.1): cells beyond the
+// palette take one entry more, of the colour the format gives them.
 #ifndef PIXMORA_CONVERT_PNG_OUTPUT_H
 #define PIXMORA_CONVERT_PNG_OUTPUT_H
 

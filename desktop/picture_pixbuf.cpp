@@ -2,18 +2,6 @@
 
 #include <cstring>
 
-// The three colour bytes of a cell, black for an index the palette does not
-// reach.
-static void CellColour(const PictureData* picture, int cell, guchar rgb[3])
-{
-    const int index = picture->cells[cell];
-    if (index >= picture->paletteCount) {
-        rgb[0] = rgb[1] = rgb[2] = 0;
-        return;
-    }
-    std::memcpy(rgb, &picture->palette[4 * index], 3);
-}
-
 // The cell a pixel falls in along one axis of `size` pixels: pixel p covers
 // [p, p + 1) and takes the cell that holds its left or top edge, so every
 // cell gets size / 16 pixels, give or take one.
@@ -42,7 +30,7 @@ GdkPixbuf* NewPicturePixbuf(const PictureData* picture, int width, int height)
             continue;
         }
         for (int x = 0; x < width; ++x)
-            CellColour(picture, 16 * cellRow + CellAt(x, width), row + 3 * size_t(x));
+            PictureCellColour(picture, 16 * cellRow + CellAt(x, width), row + 3 * size_t(x));
         lastRow = cellRow;
     }
     return pixbuf;

@@ -2,6 +2,7 @@
 
 #include "display/dib_surface.h"
 #include "display/view_geometry.h"
+#include "files/picture_format.h"
 #include "picture/picture.h"
 
 #include <string.h>
@@ -9,6 +10,9 @@
 static const COLORREF kGridGrey = 0x00808080;
 static const COLORREF kWhite = 0x00FFFFFF;
 static const COLORREF kBlack = 0x00000000;
+// The background, which the cells beyond the palette show: the colour the
+// format gives them, which the stock black brush paints.
+static_assert(kBeyondPaletteEntry == 0x00000000, "the background is the colour of cells beyond the palette");
 
 static void DrawGrid(HDC dc)
 {
@@ -96,7 +100,7 @@ static unsigned RowMatches(const unsigned char* row, int index)
 
 // One brush per palette entry, used for its swatch and for every cell that
 // holds its index. Cells at or above the count match no entry and so show
-// the background.
+// the background, the colour of kBeyondPaletteEntry.
 static void DrawEntry(HDC dc, int index)
 {
     HBRUSH brush = CreateSolidBrush(g_palette[index]);

@@ -229,6 +229,18 @@ uint32_t PictureChunkType(const char letters[4])
     return type;
 }
 
+void PictureCellColour(const PictureData* picture, int cell, unsigned char rgb[3])
+{
+    const int index = picture->cells[cell];
+    if (index < picture->paletteCount) {
+        std::memcpy(rgb, &picture->palette[4 * index], 3);
+        return;
+    }
+    rgb[0] = static_cast<unsigned char>(kBeyondPaletteEntry);
+    rgb[1] = static_cast<unsigned char>(kBeyondPaletteEntry >> 8);
+    rgb[2] = static_cast<unsigned char>(kBeyondPaletteEntry >> 16);
+}
+
 uint32_t ReadBigEndian32(const unsigned char bytes[4])
 {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);

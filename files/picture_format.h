@@ -42,6 +42,14 @@ struct PictureData {
     unsigned char cells[kPictureCells];
 };
 
+// What a cell shows whose index the palette does not reach: black, in the
+// editor, in its PNG and through the desktop's loader alike. The value is
+// an entry's four bytes read little-endian (red lowest), as a COLORREF.
+constexpr uint32_t kBeyondPaletteEntry = 0x00000000;
+// The red, green and blue bytes cell `cell` (0 to 255) of `picture` shows:
+// those of its palette entry, or of kBeyondPaletteEntry.
+void PictureCellColour(const PictureData* picture, int cell, unsigned char rgb[3]);
+
 enum PictureReadStatus {
     kPictureNeedMore,  // everything so far is good; feed the next bytes
     kPictureComplete,  // IEND accepted: `picture` holds the file's picture

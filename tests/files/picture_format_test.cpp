@@ -472,3 +472,31 @@ TEST(BigEndian32, MostSignificantByteFirst)
 }
 
 }  // namespace
+
+// A cell shows its entry's colour, top byte aside, and black once its index
+// is at or beyond the count, whatever the slots past the count hold.
+TEST(PictureCellColour, IsTheEntryOrBlackBeyondThePalette)
+{
+    PictureData picture = {};
+    std::memset(picture.palette, 0x77, sizeof picture.palette);
+    const unsigned char entries[8] = {10, 20, 30, 0xFF, 40, 50, 60, 0x12};
+    std::memcpy(picture.palette, entries, sizeof entries);
+    picture.paletteCount = 2;
+    picture.cells[0] = 0;
+    picture.cells[1] = 1;
+    picture.cells[2] = 2;
+    picture.cells[3] = 255;
+    const struct {
+        int cell;
+        unsigned char rgb[3];
+    } expected[] = {{0, {10, 20, 30}}, {1, {40, 50, 60}}, {2, {0, 0, 0}}, {3, {0, 0, 0}}};
+    for (const auto& e : expected) {
+        unsigned char rgb[3] = {1, 1, 1};
+        PictureCellColour(&picture, e.cell, rgb);
+        EXPECT_EQ(0, std::memcmp(e.rgb, rgb, 3)) << "cell " << e.cell;
+    }
+    picture.paletteCount = 0;
+    unsigned char rgb[3] = {1, 1, 1};
+    PictureCellColour(&picture, 0, rgb);
+    EXPECT_EQ(0, rgb[0] | rgb[1] | rgb[2]) << "no palette at all";
+}
