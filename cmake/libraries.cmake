@@ -94,6 +94,15 @@ function(pixmora_add_picture_format)
   set_target_properties(pixmora_picture_format PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
+# pixmora_add_file_replace(): pixmora_file_replace, the one policy for
+# putting a file's new bytes in place (convert/file_replace.h), plain POSIX:
+# the converter writes its output with it, and core shares its folder,
+# final-path and ownership helpers. Core makes it when nothing has.
+function(pixmora_add_file_replace)
+  add_library(pixmora_file_replace STATIC ${PIXMORA_SOURCE_DIR}/convert/file_replace.cpp)
+  target_include_directories(pixmora_file_replace PUBLIC ${PIXMORA_SOURCE_DIR})
+endfunction()
+
 # pixmora_add_icon_reader(): pixmora_ico, the reader of .ico files in
 # platform/resources that the resource table maker, the icon tools and core
 # (which decodes the table's icon images for the backends) all use.
@@ -208,9 +217,12 @@ function(pixmora_add_core)
   else()
     list(REMOVE_ITEM sources ${folder}/codepage_tables.cpp)
   endif()
+  if(NOT TARGET pixmora_file_replace)
+    pixmora_add_file_replace()
+  endif()
   add_library(pixmora_core STATIC ${sources})
   target_include_directories(pixmora_core PUBLIC ${PIXMORA_SOURCE_DIR}/platform)
-  target_link_libraries(pixmora_core PUBLIC pixmora_win32_headers PRIVATE pixmora_resources pixmora_ico)
+  target_link_libraries(pixmora_core PUBLIC pixmora_win32_headers PRIVATE pixmora_resources pixmora_ico pixmora_file_replace)
   if(arg_CP932_TABLES)
     target_link_libraries(pixmora_core PRIVATE pixmora_cp932_tables_data)
   endif()

@@ -1,15 +1,21 @@
 // pixmora-convert INPUT OUTPUT: a Pixmora picture to PNG and back.
 //
 // What the input is comes from its content; what to write comes from the
-// output's extension. Every failure is one line on standard error naming the
-// file and the reason, with exit status 1 (2 for a wrong command line), and
-// leaves no output and no temporary file behind.
+// output's extension, or is the other kind where the output is "-" or
+// something that is not a file. The manual (pixmora-convert.1) holds the
+// rules. Every failure is one line on standard error naming the file and the
+// reason, with exit status 1 (2 for a wrong command line), and leaves no
+// output and no temporary file behind, also when a signal ends the program.
+#include "convert/file_replace.h"
 #include "convert/picture_input.h"
 #include "convert/png_output.h"
-#include "convert/replace_file.h"
 #include "files/picture_format.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,23 +31,16 @@ const char kHelp[] =
     "\n"
     "Converts a Pixmora picture (.s) to a PNG file, or a PNG file to a Pixmora picture.\n"
     "What INPUT is comes from its content; what to write comes from the extension of\n"
-    "OUTPUT, .png or .s in any case.\n"
+    "OUTPUT, .png or .s in any case. - stands for standard input or output; where\n"
+    "OUTPUT is - or not a file (a device, a FIFO), a PNG becomes a picture and a\n"
+    "picture a PNG.\n"
     "\n"
     "  --scale N   write the PNG N times larger (1 to 64), each cell an N by N block\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "A PNG is written 8-bit indexed, 16 by 16 pixels (times the scale), with the\n"
-    "picture's palette as its own. PNG has no fourth palette byte, no empty palette\n"
-    "and no index beyond its palette: each entry's top byte is dropped, and a picture\n"
-    "with no entries, or with cells at or above its palette count, gets one more\n"
-    "entry, black, for those cells (they show black, as in the editor). Any other\n"
-    "picture comes back from its PNG byte for byte.\n"
-    "\n"
-    "A PNG to read must be 16 by 16 pixels, every pixel fully opaque, of any colour\n"
-    "type and depth. An indexed PNG keeps its palette order; any other gets a palette\n"
-    "of its colours in order of first appearance, row by row from the top left. The\n"
-    "picture written is the file the editor's Save writes.\n"
+    "What a PNG keeps of a picture, which PNG files make pictures, and how OUTPUT is\n"
+    "put in place: see 'man pixmora-convert'.\n"
     "\n"
     "An existing OUTPUT is replaced only once the new file is complete. On failure one\n"
     "line on standard error says why, OUTPUT is left as it was, and the exit status is\n"
@@ -72,7 +71,7 @@ OutputType OutputTypeOf(const char* path)
 
 int UsageError(const char* what, const char* detail)
 {
-    std::fprintf(stderr, "pixmora-convert: %s%s\nTry 'pixmora-convert --help'.\n", what, detail);
+    std::fprintf(stderr, "pixmora-convert: %s%s (try 'pixmora-convert --help')\n", what, detail);
     return 2;
 }
 
@@ -137,10 +136,60 @@ int ParseArguments(int argc, char** argv, Arguments* arguments, Request* request
     return 0;
 }
 
+// What to write where the output's name says nothing: the type of the
+// name of the file it leads to (/dev/stdout redirected to x.png), or
+// kOutputUnknown with `*stream` set for standard output and for what is not
+// a file (a device, a FIFO, a pipe behind /dev/stdout).
+OutputType OutputTypeBehind(const char* path, bool* stream)
+{
+    *stream = IsStandardStream(path);
+    if (*stream)
+        return kOutputUnknown;
+    const int fd = open(path, O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return kOutputUnknown;
+    struct stat info;
+    std::string final;
+    OutputType type = kOutputUnknown;
+    if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        *stream = true;
+    else if (FinalPathOf(fd, &final))
+        type = OutputTypeOf(final.c_str());
+    close(fd);
+    return type;
+}
+
+// A signal that ends the program takes the temporary file with it; the
+// signal then ends the program as it would have.
+void OnEndingSignal(int signal)
+{
+    RemoveUnfinishedFile();
+    raise(signal);
+}
+
+void HandleEndingSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous;
+        // A signal ignored by whoever started the program stays ignored.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = OnEndingSignal;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    // A file-size limit makes a write fail, which is reported, rather than
+    // end the program with no word and the temporary file left.
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    HandleEndingSignals();
     Arguments arguments;
     Request request = kRequestConvert;
     if (const int status = ParseArguments(argc, argv, &arguments, &request))
@@ -150,18 +199,24 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    const OutputType type = OutputTypeOf(arguments.output);
+    OutputType type = OutputTypeOf(arguments.output);
+    bool stream = false;
     if (type == kOutputUnknown)
+        type = OutputTypeBehind(arguments.output, &stream);
+    if (type == kOutputUnknown && !stream)
         return Fail(arguments.output, "unknown output type: the name must end in .png or .s");
-    if (type == kOutputPicture && arguments.scale != 0)
-        return UsageError("--scale is for PNG output only", "");
 
     PictureData picture;
     int error = 0;
     std::string reason;
-    const InputFault fault = ReadPictureFile(arguments.input, &picture, &error, &reason);
+    bool png = false;
+    const InputFault fault = ReadPictureFile(arguments.input, &picture, &png, &error, &reason);
     if (fault != kInputFine)
         return Fail(arguments.input, InputFaultText(fault), error, reason);
+    if (stream)
+        type = png ? kOutputPicture : kOutputPng;
+    if (type == kOutputPicture && arguments.scale != 0)
+        return UsageError("--scale is for PNG output only", "");
 
     std::vector<unsigned char> file;
     if (type == kOutputPng) {
@@ -171,7 +226,9 @@ int main(int argc, char** argv)
         file.resize(kMaxPictureFileSize);
         file.resize(EncodePicture(picture.palette, picture.paletteCount, picture.cells, file.data()));
     }
-    if (const int replaceError = ReplaceFile(arguments.output, file.data(), file.size()))
-        return Fail(arguments.output, "cannot write", replaceError);
+    const int writeError = IsStandardStream(arguments.output) ? WriteAllBytes(STDOUT_FILENO, file.data(), file.size())
+                                                              : PutFileBytes(arguments.output, file.data(), file.size());
+    if (writeError)
+        return Fail(arguments.output, "cannot write", writeError);
     return 0;
 }

@@ -50,7 +50,7 @@ static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* erro
     return reader->status == kPictureComplete ? kInputFine : kInputDamaged;
 }
 
-static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error, std::string* reason)
+static InputFault ReadOpenFile(FILE* file, PictureData* picture, bool* png, int* error, std::string* reason)
 {
     unsigned char signature[8];
     const size_t got = fread(signature, 1, sizeof signature, file);
@@ -58,7 +58,8 @@ static InputFault ReadOpenFile(FILE* file, PictureData* picture, int* error, std
         *error = errno;
         return kInputRead;
     }
-    if (got == sizeof signature && std::memcmp(signature, kPngSignature, 8) == 0)
+    *png = got == sizeof signature && std::memcmp(signature, kPngSignature, 8) == 0;
+    if (*png)
         return ReadPngPicture(file, picture, error, reason);
     if (got == sizeof signature && std::memcmp(signature, kPictureSignature, 8) == 0) {
         PictureReader reader;
@@ -77,16 +78,16 @@ bool IsStandardStream(const char* path)
     return std::strcmp(path, "-") == 0;
 }
 
-InputFault ReadPictureFile(const char* path, PictureData* picture, int* error, std::string* reason)
+InputFault ReadPictureFile(const char* path, PictureData* picture, bool* png, int* error, std::string* reason)
 {
     if (IsStandardStream(path))
-        return ReadOpenFile(stdin, picture, error, reason);
+        return ReadOpenFile(stdin, picture, png, error, reason);
     FILE* file = fopen(path, "rbe");
     if (!file) {
         *error = errno;
         return kInputRead;
     }
-    const InputFault fault = ReadOpenFile(file, picture, error, reason);
+    const InputFault fault = ReadOpenFile(file, picture, png, error, reason);
     fclose(file);
     return fault;
 }

@@ -25,7 +25,8 @@ const char* InputFaultText(InputFault fault);
 // On kInputRead, `*error` holds the errno of the failed call; on
 // kInputDamaged, `*reason` may say what is wrong (empty when nothing more
 // is known than that the picture reader refused it).
-InputFault ReadPictureFile(const char* path, PictureData* picture, int* error, std::string* reason);
+// `*png` tells whether the input was a PNG file.
+InputFault ReadPictureFile(const char* path, PictureData* picture, bool* png, int* error, std::string* reason);
 
 // Whether the input at `path` is read from standard input.
 bool IsStandardStream(const char* path);

@@ -160,8 +160,10 @@ static int WriteTemporary(const char* temporary, const void* bytes, DWORD size)
 }
 
 // Puts the temporary file in the target's place. A name that nothing had
-// is taken only if it is still free.
-static int PutInPlace(const Target& target, const char* temporary)
+// is taken only if it is still free. A file whose owner or group the
+// replacement cannot take is rewritten in place instead: a new file would
+// be the saver's, and its owner might no longer write it.
+static int PutInPlace(const Target& target, const char* temporary, const void* bytes, DWORD size)
 {
     if (target.links == 0) {
         if (MoveFileExA(temporary, target.path, MOVEFILE_WRITE_THROUGH))
@@ -169,7 +171,7 @@ static int PutInPlace(const Target& target, const char* temporary)
         DeleteFileA(temporary);
         return 0;
     }
-    if (ReplaceFileA(target.path, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    if (ReplaceFileA(target.path, temporary, nullptr, 0, nullptr, nullptr))
         return 1;
     // These two say the old file has already left its name: the temporary
     // file is then the only copy of anything, so it takes the free name, or
@@ -178,7 +180,7 @@ static int PutInPlace(const Target& target, const char* temporary)
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
         return MoveFileExA(temporary, target.path, MOVEFILE_WRITE_THROUGH);
     DeleteFileA(temporary);
-    return 0;
+    return error == ERROR_INVALID_OWNER && RewriteInPlace(target.path, bytes, size);
 }
 
 int ReplaceFileSafely(const char* name, const void* bytes, DWORD size)
@@ -207,5 +209,5 @@ int ReplaceFileSafely(const char* name, const void* bytes, DWORD size)
         DeleteFileA(temporary);
         return Abandon(target);
     }
-    return PutInPlace(target, temporary) || Abandon(target);
+    return PutInPlace(target, temporary, bytes, size) || Abandon(target);
 }

@@ -1,14 +1,15 @@
 // Putting a file's new content in place so that a failure at any step leaves
 // the old content whole, and the file stays what it was to its user.
 //
-// The bytes go to a temporary file beside the file, are flushed, and replace
-// it in one step that keeps its attributes and access (ReplaceFileA), or take
-// a name that was free. A symbolic link is written through: the file it
-// finally leads to is replaced and the link stays a link; a link that leads
-// nowhere gets its target made, as an ordinary open would make it. A file
-// with more than one hard link, and a file in a folder that refuses new
-// files, are rewritten in place instead, with their old bytes written back
-// if any step fails.
+// It follows the rules of convert/file_replace.h, the one policy for putting
+// a file's bytes in place, over the Win32 calls: the name is opened, and a
+// link's final path asked of the open file; a regular file is replaced by a
+// temporary file beside it (ReplaceFileA, which keeps its attributes,
+// access, owner and group), a free name taken (MoveFileExA); a file with more
+// than one hard link, one whose owner or group cannot be kept
+// (ERROR_INVALID_OWNER), and one in a folder that refuses new files are
+// rewritten in place, with their old bytes written back if any step fails.
+// Where those rules write into a device or a FIFO, the editor refuses it.
 #ifndef PIXMORA_SAFE_REPLACE_H
 #define PIXMORA_SAFE_REPLACE_H
 

@@ -2,6 +2,7 @@
 // filter into its pairs and writes the result back; the backend only runs
 // the dialog.
 #include "codepage.h"
+#include "convert/file_replace.h"
 #include "file_system.h"
 #include "host.h"
 
@@ -68,7 +69,7 @@ DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8)
     if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) || !pathUtf8 || !*pathUtf8)
         return 0;
     const std::string path = pathUtf8;
-    if (Missing(CoreFolderOf(path), true))
+    if (Missing(FolderOfPath(path), true))
         return OFN_PATHMUSTEXIST;
     if ((flags & OFN_FILEMUSTEXIST) && Missing(path, false))
         return OFN_FILEMUSTEXIST;
@@ -137,6 +138,6 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
     // that cannot be entered leaves the current directory as it was; the
     // file was chosen all the same.
     if (!(lpofn->Flags & OFN_NOCHANGEDIR))
-        EnterFolder(CoreFolderOf(utf8));
+        EnterFolder(FolderOfPath(utf8));
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "file_system.h"
 
 #include "codepage.h"
+#include "convert/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,25 +66,6 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATIO
     out.nFileIndexHigh = DWORD(uint64_t(info.st_ino) >> 32);
     out.nFileIndexLow = DWORD(info.st_ino);
     return TRUE;
-}
-
-// The path the file system gives the file of `fd` now, links resolved;
-// false when the file has no name any more.
-static bool FinalPathOf(int fd, std::string* utf8)
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link, target, sizeof target);
-    if (length <= 0 || size_t(length) >= sizeof target || target[0] != '/')
-        return false;
-    utf8->assign(target, size_t(length));
-    // The kernel names a removed file "... (deleted)"; the name must still
-    // lead to this very file.
-    struct stat byName;
-    struct stat byHandle;
-    return stat(utf8->c_str(), &byName) == 0 && fstat(fd, &byHandle) == 0 && byName.st_dev == byHandle.st_dev
-        && byName.st_ino == byHandle.st_ino;
 }
 
 // There are no drive letters and no volume devices here: the DOS form and

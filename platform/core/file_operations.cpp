@@ -1,6 +1,8 @@
 // Operations on files by name: DeleteFileA, MoveFileExA, GetTempFileNameA.
 #include "file_system.h"
 
+#include "convert/file_replace.h"
+
 #include "codepage.h"
 
 #include <fcntl.h>
@@ -76,9 +78,9 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         return FALSE;
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) {
-        CoreSyncFolder(CoreFolderOf(to));
-        if (CoreFolderOf(from) != CoreFolderOf(to))
-            CoreSyncFolder(CoreFolderOf(from));
+        SyncFolder(FolderOfPath(to));
+        if (FolderOfPath(from) != FolderOfPath(to))
+            SyncFolder(FolderOfPath(from));
     }
     CoreFileMoved(from, to);
     return TRUE;

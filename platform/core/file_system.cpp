@@ -1,6 +1,7 @@
 #include "file_system.h"
 
 #include "codepage.h"
+#include "convert/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,20 +37,12 @@ bool CoreFileSystemPath(LPCSTR path, std::string* utf8)
     return true;
 }
 
-std::string CoreFolderOf(const std::string& utf8)
-{
-    const size_t slash = utf8.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : utf8.substr(0, slash);
-}
-
 static bool ParentFolderExists(const std::string& path)
 {
     if (path.find('/') == std::string::npos)
         return true;
     struct stat info;
-    return stat(CoreFolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(FolderOfPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void CoreSetLastErrorFromErrno(int error, const std::string* path)
@@ -101,15 +94,6 @@ void CoreSetLastErrorFromErrno(int error, const std::string* path)
         SetLastError(ERROR_WRITE_FAULT);
         break;
     }
-}
-
-void CoreSyncFolder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
 }
 
 bool CoreModeIsReadOnly(unsigned mode)

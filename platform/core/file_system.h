@@ -1,5 +1,7 @@
 // What the file family shares: turning an API path into a file-system path,
-// and turning errno into the API's error codes.
+// and turning errno into the API's error codes. The folder of a path, its
+// sync, a file's final path and its owner are convert/file_replace.h's, the
+// policy for putting a file's bytes in place that core follows too.
 #ifndef PIXMORA_CORE_FILE_SYSTEM_H
 #define PIXMORA_CORE_FILE_SYSTEM_H
 
@@ -17,17 +19,9 @@ constexpr DWORD kErrorDirNotEmpty = 145;
 // or empty path, bytes that are not code page 932, or a wildcard character.
 bool CoreFileSystemPath(LPCSTR path, std::string* utf8);
 
-// The folder part of a file-system path: "." for a bare name, "/" for a
-// name in the root.
-std::string CoreFolderOf(const std::string& utf8);
-
 // Sets the last error from an errno value of a failed POSIX call. `path`,
 // when given, tells a missing file from a missing folder as Windows does.
 void CoreSetLastErrorFromErrno(int error, const std::string* path = nullptr);
-
-// A rename or a new name is on disk only once its folder is: flushes the
-// folder, as far as the file system lets it.
-void CoreSyncFolder(const std::string& folder);
 
 // Whether the owner's write bit is clear: Windows' read-only attribute.
 // Honoured for every user, root included, as Windows honours it.

@@ -3,11 +3,15 @@
 //
 // Windows keeps the replaced file's attributes and access control. A POSIX
 // file's access is its permission bits, owner and group, so those are what
-// is carried over: the bits as the access list is (failing to set them is a
-// merge error), the owner and group as far as the process may set them
-// (setting an owner takes a privilege the caller may lack, and Windows does
-// not fail for want of it). There is no creation time to carry.
+// is carried over, as the access list is: failing to set the bits, or to
+// give the replacement the owner and group (which takes a privilege the
+// caller may lack), is a merge error, ERROR_ACCESS_DENIED for the bits and
+// ERROR_INVALID_OWNER for the owner, unless the flags say to ignore such
+// errors. The editor's Save, on the rules of convert/file_replace.h,
+// rewrites such a file in place instead. There is no creation time to carry.
 #include "file_system.h"
+
+#include "convert/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,14 +20,17 @@
 #include <cerrno>
 
 // Gives the replacement the replaced file's owner, group and permission
-// bits; false, with the last error set, when the bits could not be set.
+// bits; false, with the last error set, when one of them could not be kept.
 // The owner goes first, since changing it clears the set-id bits.
 static bool CarryIdentity(const struct stat& replaced, const std::string& replacement)
 {
-    if (chown(replacement.c_str(), replaced.st_uid, replaced.st_gid) != 0)
-        (void)!chown(replacement.c_str(), uid_t(-1), replaced.st_gid);
+    const bool ownerKept = KeepOwnerAndGroup(replacement, replaced);
     if (chmod(replacement.c_str(), replaced.st_mode & 07777) != 0) {
         CoreSetLastErrorFromErrno(errno);
+        return false;
+    }
+    if (!ownerKept) {
+        SetLastError(ERROR_INVALID_OWNER);
         return false;
     }
     return true;
@@ -99,11 +106,11 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
     // The new names are on disk before the call returns, whatever the flags:
     // REPLACEFILE_WRITE_THROUGH, which the system no longer supports, asks
     // for nothing more.
-    const std::string folder = CoreFolderOf(replaced);
-    CoreSyncFolder(folder);
-    if (CoreFolderOf(replacement) != folder)
-        CoreSyncFolder(CoreFolderOf(replacement));
-    if (!backup.empty() && CoreFolderOf(backup) != folder)
-        CoreSyncFolder(CoreFolderOf(backup));
+    const std::string folder = FolderOfPath(replaced);
+    SyncFolder(folder);
+    if (FolderOfPath(replacement) != folder)
+        SyncFolder(FolderOfPath(replacement));
+    if (!backup.empty() && FolderOfPath(backup) != folder)
+        SyncFolder(FolderOfPath(backup));
     return TRUE;
 }

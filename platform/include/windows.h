@@ -459,6 +459,7 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
 #define ERROR_UNABLE_TO_REMOVE_REPLACED 1175L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT 1176L
 #define ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 1177L
+#define ERROR_INVALID_OWNER 1307L
 
 #ifdef __cplusplus
 static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4, "Win32 sizes");

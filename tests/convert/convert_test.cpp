@@ -469,15 +469,18 @@ TEST_P(ConvertKeepsTheOldOutput, WhenTheConversionFails)
     GetParam().prepare(m_folder);
     const std::vector<std::string> before = FolderEntries(m_folder.path());
 
-    // A file-size limit stops the write half-way; the signal it raises is
-    // ignored here so that the child sees a failed write instead.
+    // A file-size limit stops the write half-way. The signal it raises
+    // would end the converter with no word: the converter ignores it itself
+    // and reports the failed write.
     struct rlimit previousLimit;
     getrlimit(RLIMIT_FSIZE, &previousLimit);
     const bool diskFull = std::strcmp(GetParam().name, "DiskFullHalfWay") == 0;
+    // The child starts with the signal's default action, as from a shell
+    // that does not ignore it.
     struct rlimit small = {100, previousLimit.rlim_max};
     void (*previousHandler)(int) = SIG_DFL;
     if (diskFull) {
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        previousHandler = signal(SIGXFSZ, SIG_DFL);
         setrlimit(RLIMIT_FSIZE, &small);
     }
     const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.s"});
@@ -517,13 +520,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write: File too large"}),
     [](const ::testing::TestParamInfo<OutputFailure>& info) { return info.param.name; });
 
-TEST(ConvertHelp, SaysHowToUseItAndWhatPngCannotHold)
+// The rules of PNG are the manual's; the help says where they are.
+TEST(ConvertHelp, SaysHowToUseItAndWhereTheRulesAre)
 {
     const ChildResult run = Convert({"--help"});
     ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ("", run.errors);
     EXPECT_EQ(0u, run.output.find("Usage: pixmora-convert [--scale N] INPUT OUTPUT\n"));
-    for (const char* said : {"--scale N", "1 to 64", ".png or .s", "top byte is dropped", "black", "fully opaque"})
+    for (const char* said : {"--scale N", "1 to 64", ".png or .s", "- stands for standard input or output",
+                             "man pixmora-convert"})
         EXPECT_NE(std::string::npos, run.output.find(said)) << said;
 }
 
@@ -546,6 +551,7 @@ TEST_P(ConvertCommandLine, WrongOnesAreRefusedWithStatusTwo)
     const ChildResult run = Convert(arguments);
     EXPECT_EQ(Exited(2), run.status);
     EXPECT_NE(std::string::npos, run.errors.find("pixmora-convert --help")) << run.errors;
+    EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
     EXPECT_EQ((std::vector<std::string>{"in.s"}), FolderEntries(folder.path()));
 }
 

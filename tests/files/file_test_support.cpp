@@ -84,6 +84,9 @@ static void AddTree(const std::string& root, const std::string& relative, std::m
             const ssize_t length = readlink(full.c_str(), target, sizeof target);
             entry.kind = "link to " + std::string(target, size_t(length > 0 ? length : 0));
             entry.mode = 0;
+        } else if (!S_ISREG(info.st_mode)) {
+            // Never opened: reading a FIFO would wait for a writer.
+            entry.kind = S_ISFIFO(info.st_mode) ? "fifo" : S_ISSOCK(info.st_mode) ? "socket" : "device";
         } else {
             entry.kind = "file";
             entry.bytes = ReadBytes(full);
@@ -160,6 +163,22 @@ void SetDistinctPictureState()
     g_paletteCount = 77;
     g_currentColor = 5;
     g_presetIndex = 4;
+}
+
+bool StartFifoReader(ChildProcess* reader, const std::string& fifo, const std::string& into)
+{
+    return reader->Fork([=] {
+        const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 1;
+        std::string bytes;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, size_t(got));
+        close(fd);
+        return WriteBytes(into, bytes) ? 0 : 1;
+    });
 }
 
 void DropPrivileges()

@@ -38,7 +38,7 @@ private:
 // One entry below a folder as a test compares it before and after an
 // operation: what it is, its bytes or link text, and its identity.
 struct EntryState {
-    std::string kind;     // "file", "folder", or "link to " and the link's text
+    std::string kind;     // "file", "folder", "fifo", "socket", "device", or "link to " and the link's text
     std::string bytes;    // a file's content
     unsigned mode = 0;    // permission bits
     unsigned owner = 0;
@@ -108,6 +108,10 @@ private:
     int m_release = -1;
     bool m_holding = false;
 };
+
+// Starts `reader` reading the FIFO `fifo` to its end, which it then writes
+// to the file `into`; false when no process could be made.
+bool StartFifoReader(ChildProcess* reader, const std::string& fifo, const std::string& into);
 
 // In a child: become the unprivileged user "nobody" when running as root,
 // so that permission bits stop this process as they stop a normal user.

@@ -181,21 +181,38 @@ TEST_F(ReplaceFileTest, FailsToMergeTheModeOfAReplacementItDoesNotOwnUnlessToldT
     EXPECT_EQ(mode_t(S_IFREG | 0666), Lstat(m_old).st_mode);
 }
 
-TEST_F(ReplaceFileTest, GoesOnWhenTheOwnerCannotBeKept)
+// The owner and group are part of a POSIX file's access: a replacement that
+// cannot take them fails to merge the access, unless told to ignore that.
+TEST_F(ReplaceFileTest, FailsWhenTheOwnerCannotBeKeptUnlessToldToIgnoreIt)
 {
     if (!CanMakeFilesOfAnotherUser())
         GTEST_SKIP() << "only root can make a file of another user";
     ASSERT_EQ(0, chmod(m_old.c_str(), 0646));
     ASSERT_EQ(0, unlink(m_new.c_str()));
-    const std::string result = AsOrdinaryUser([&] {
+    const std::string refused = AsOrdinaryUser([&] {
         EXPECT_TRUE(WriteBytes(m_new, "new bytes"));
         return Replace(m_old, m_new);
     });
-    EXPECT_EQ("1", result.substr(0, 1));
-    EXPECT_EQ("new bytes", ReadBytes(m_old));
-    const struct stat after = Lstat(m_old);
-    EXPECT_EQ(mode_t(S_IFREG | 0646), after.st_mode);
-    EXPECT_EQ(kNobody, after.st_uid);
+    EXPECT_EQ("0 " + std::to_string(ERROR_INVALID_OWNER), refused);
+    EXPECT_EQ("old bytes", ReadBytes(m_old));
+    EXPECT_EQ(uid_t(0), Lstat(m_old).st_uid);
+    EXPECT_EQ("new bytes", ReadBytes(m_new));
+
+    for (const DWORD flags : {DWORD(REPLACEFILE_IGNORE_ACL_ERRORS), DWORD(REPLACEFILE_IGNORE_MERGE_ERRORS)}) {
+        EXPECT_TRUE(WriteBytes(m_old, "old bytes"));
+        ASSERT_EQ(0, chmod(m_old.c_str(), 0646));
+        ASSERT_EQ(0, lchown(m_old.c_str(), 0, 0));
+        const std::string result = AsOrdinaryUser([&] {
+            unlink(m_new.c_str());
+            EXPECT_TRUE(WriteBytes(m_new, "new bytes"));
+            return Replace(m_old, m_new, flags);
+        });
+        EXPECT_EQ("1", result.substr(0, 1)) << flags;
+        EXPECT_EQ("new bytes", ReadBytes(m_old)) << flags;
+        const struct stat after = Lstat(m_old);
+        EXPECT_EQ(mode_t(S_IFREG | 0646), after.st_mode) << flags;
+        EXPECT_EQ(kNobody, after.st_uid) << flags;
+    }
 }
 
 // A folder that refuses to lose an entry stops the rename: without a backup
