@@ -2,7 +2,7 @@
 //
 // What the input is comes from its content; what to write comes from the
 // output's extension, or is the other kind where the output is "-" or
-// something that is not a file. The manual (pixmora-convert.1) holds the
+// something that is not a file. The manual (pixmora-convert.1.in) holds the
 // rules. Every failure is one line on standard error naming the file and the
 // reason, with exit status 1 (2 for a wrong command line), and leaves no
 // output and no temporary file behind, also when a signal ends the program.

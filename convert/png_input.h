@@ -1,5 +1,5 @@
 // A 16 by 16 PNG of any colour type and depth read into a picture with
-// libpng, on the rules of the manual (convert/pixmora-convert.1).
+// libpng, on the rules of the manual (convert/pixmora-convert.1.in).
 //
 // Memory and time stay bounded on any input: every ancillary chunk but tRNS
 // is skipped unread, and no more than kMaxPngInputBytes are read, since

@@ -1,5 +1,5 @@
 // A picture as an 8-bit indexed PNG (colour type 3), written with libpng,
-// on the rules of the manual (convert/pixmora-convert.1): cells beyond the
+// on the rules of the manual (convert/pixmora-convert.1.in): cells beyond the
 // palette take one entry more, of the colour the format gives them.
 #ifndef PIXMORA_CONVERT_PNG_OUTPUT_H
 #define PIXMORA_CONVERT_PNG_OUTPUT_H
