@@ -111,18 +111,6 @@ constexpr DWORD PlatformPackColour(DWORD_PTR red, DWORD_PTR green, DWORD_PTR blu
 #define GetGValue(rgb) PlatformLowByte(DWORD_PTR(rgb) >> 8)
 #define GetBValue(rgb) PlatformLowByte(DWORD_PTR(rgb) >> 16)
 
-// Bit scanning, which the system's headers give as compiler intrinsics: the
-// position of the lowest set bit of `mask` goes to *index. FALSE, with
-// *index left as it was, when no bit is set.
-typedef BYTE BOOLEAN;
-inline BOOLEAN BitScanForward(DWORD* index, DWORD mask)
-{
-    if (!mask)
-        return FALSE;
-    *index = DWORD(__builtin_ctz(mask));
-    return TRUE;
-}
-
 // A resource named by number rides in a name pointer whose value is below
 // 0x10000; no real string lies that low.
 #define MAKEINTRESOURCEA(i) LPSTR(ULONG_PTR(PlatformLowWord(ULONG_PTR(i))))
