@@ -22,11 +22,6 @@ enum class GdiKind { Pen, Brush, Font, Bitmap, Dc };
 struct GdiObject {
     GdiKind kind;
     bool stock = false;
-    // A deleted pen or brush whose memory waits for the next one made. It
-    // stays in the registry, so that making and deleting one costs no table
-    // work, but its handle is not live: lookups refuse it and it is not
-    // counted.
-    bool retired = false;
     constexpr explicit GdiObject(GdiKind k) : kind(k) {}
 };
 
@@ -38,7 +33,6 @@ struct GdiSolidTool : GdiObject {
     bool empty = false;  // NULL_PEN draws nothing, NULL_BRUSH fills nothing
     int selections = 0;
     bool deletePending = false;
-    GdiSolidTool* nextRetired = nullptr;  // the list of retired tools of its kind
     constexpr explicit GdiSolidTool(GdiKind k) : GdiObject(k) {}
 };
 
@@ -130,13 +124,23 @@ struct GdiDc : GdiObject {
 // live GDI object. False when the registry has no room left; the object is
 // then still the caller's to free.
 bool GdiRegister(GdiObject* object);
-// Ends a non-stock object's handle; the live count drops by one. A pen or
-// brush may be kept retired for reuse (GdiTakeRetired), anything else is
-// forgotten and freed.
+// Forgets and frees a non-stock object; the live count drops by one.
 void GdiFree(GdiObject* object);
-// A retired pen or brush of `kind`, live again and counted, its fields
-// still those it had; null when none is kept.
-GdiSolidTool* GdiTakeRetired(GdiKind kind);
+// The object behind `handle`, or null when the handle is not a live object.
+GdiObject* GdiLookup(const void* handle);
+// The DC looked up last: nearly every drawing call names the same one, so
+// checking it first, inline, keeps a render at 16 palette entries within
+// three times a plain fill of the surface (BM_RenderPicture/16 against
+// BM_SurfaceFill). Cleared before its DC is freed.
+extern GdiDc* g_gdiLastDc;
+GdiDc* GdiLookupDcInRegistry(HDC handle);
+// The DC behind `handle`, or null when the handle is not a live DC.
+inline GdiDc* GdiLookupDc(HDC handle)
+{
+    if (handle && static_cast<const void*>(handle) == static_cast<const void*>(static_cast<GdiObject*>(g_gdiLastDc)))
+        return g_gdiLastDc;
+    return GdiLookupDcInRegistry(handle);
+}
 // Live non-stock objects, DCs included, as GetGuiResources counts them.
 size_t GdiLiveCount();
 // The stock objects a memory DC starts with.
@@ -144,44 +148,6 @@ GdiPen* GdiDefaultPen();
 GdiBrush* GdiDefaultBrush();
 GdiFont* GdiDefaultFont();
 GdiBitmap* GdiDefaultBitmap();
-
-// Handles found in the registry lately, stock ones included, two to a set.
-// A view refresh looks up the same brush hundreds of times; a hit here is a
-// multiply and a compare or two. An entry is cleared before its object's
-// memory is freed, so it never vouches for memory that is not an object; a
-// retired object it still names is refused by its flag.
-constexpr int kGdiRecentSetBits = 5;
-extern const void* g_gdiRecent[2 << kGdiRecentSetBits];
-inline size_t GdiRecentSet(const void* handle)
-{
-    // Fibonacci hashing, so that neighbouring allocations spread.
-    return 2 * size_t((uint64_t(reinterpret_cast<uintptr_t>(handle)) * 0x9E3779B97F4A7C15u) >>
-                      (64 - kGdiRecentSetBits));
-}
-// The DC looked up last: nearly every drawing call names the same one.
-// Cleared before a DC is freed.
-extern GdiDc* g_gdiLastDc;
-// The registry's own search, for a handle not found among the recent ones;
-// it notes what it finds there.
-GdiObject* GdiLookupSlow(const void* handle);
-GdiDc* GdiLookupDcSlow(HDC handle);
-
-// The object behind `handle`, or null when the handle is not a live object.
-inline GdiObject* GdiLookup(const void* handle)
-{
-    const void* const* set = &g_gdiRecent[GdiRecentSet(handle)];
-    if (!handle || (set[0] != handle && set[1] != handle))
-        return GdiLookupSlow(handle);
-    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
-    return object->retired ? nullptr : object;
-}
-
-inline GdiDc* GdiLookupDc(HDC handle)
-{
-    if (handle && static_cast<const void*>(handle) == static_cast<const void*>(static_cast<GdiObject*>(g_gdiLastDc)))
-        return g_gdiLastDc;
-    return GdiLookupDcSlow(handle);
-}
 
 // Deselection of a pen or brush: frees it if it was deleted while selected.
 inline void GdiReleaseTool(GdiSolidTool* tool)

@@ -1,10 +1,12 @@
 // GDI handles: the registry of live objects, the stock objects, deletion and
 // the count of live objects.
 #include "gdi.h"
-#include "handle_set.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -55,22 +57,15 @@ StockObjects& Stock()
     return g_stock;
 }
 
-// Every object with a handle: the live non-stock ones and the retired pens
-// and brushes. Zero-initialised, so it is ready before any static
+// Every live non-stock object, oldest first. The program holds a handful
+// at a time (the surface's DC and bitmap, a window's DC while it paints, the
+// pen or brush it draws with), so a search from the newest end is a few
+// compares. Function-local, so that it exists before any static
 // constructor elsewhere draws.
-HandleSet g_registered;
-size_t g_retiredCount;
-
-// Retired pens and brushes, kept for the next one made: a view refresh
-// makes and deletes one brush per palette entry. A few suffice, as a
-// drawing pass holds only one or two at a time.
-constexpr int kKeptTools = 8;
-GdiSolidTool* g_retired[2];  // pens, brushes
-int g_retiredOfKind[2];
-
-int ListOf(GdiKind kind)
+std::vector<const GdiObject*>& Live()
 {
-    return kind == GdiKind::Pen ? 0 : 1;
+    static std::vector<const GdiObject*> live;
+    return live;
 }
 
 GdiObject* StockLookup(const void* handle)
@@ -113,100 +108,50 @@ void Destroy(GdiObject* object)
     }
 }
 
-// Keeps a pen or brush for reuse when there is room: its handle stops being
-// live, its memory and its registry slot stay.
-bool Retire(GdiObject* object)
-{
-    if (object->kind != GdiKind::Pen && object->kind != GdiKind::Brush)
-        return false;
-    const int list = ListOf(object->kind);
-    if (g_retiredOfKind[list] == kKeptTools)
-        return false;
-    auto* tool = static_cast<GdiSolidTool*>(object);
-    tool->retired = true;
-    tool->nextRetired = g_retired[list];
-    g_retired[list] = tool;
-    ++g_retiredOfKind[list];
-    ++g_retiredCount;
-    return true;
-}
-
-}  // namespace
-
-const void* g_gdiRecent[2 << kGdiRecentSetBits];
-GdiDc* g_gdiLastDc;
-
-namespace {
-
-// The most recent first: the one found now goes in front of its set.
-void NoteRecent(const void* handle)
-{
-    const void** set = &g_gdiRecent[GdiRecentSet(handle)];
-    if (set[0] == handle)
-        return;
-    set[1] = set[0];
-    set[0] = handle;
-}
-
-void ForgetRecent(const void* handle)
-{
-    const void** set = &g_gdiRecent[GdiRecentSet(handle)];
-    if (set[0] == handle) {
-        set[0] = set[1];
-        set[1] = nullptr;
-    } else if (set[1] == handle) {
-        set[1] = nullptr;
-    }
-    if (static_cast<const void*>(static_cast<GdiObject*>(g_gdiLastDc)) == handle)
-        g_gdiLastDc = nullptr;
-}
-
 }  // namespace
 
 bool GdiRegister(GdiObject* object)
 {
-    return HandleSetInsert(&g_registered, object);
+    try {
+        Live().push_back(object);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void GdiFree(GdiObject* object)
 {
-    if (!object || object->stock || object->retired)
+    if (!object || object->stock)
         return;
-    if (Retire(object))
-        return;
-    ForgetRecent(object);
-    HandleSetErase(&g_registered, object);
+    if (object == g_gdiLastDc)
+        g_gdiLastDc = nullptr;
+    std::vector<const GdiObject*>& live = Live();
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        if (*it == object) {
+            live.erase(std::next(it).base());
+            break;
+        }
+    }
     Destroy(object);
 }
 
-GdiSolidTool* GdiTakeRetired(GdiKind kind)
-{
-    const int list = ListOf(kind);
-    GdiSolidTool* tool = g_retired[list];
-    if (!tool)
-        return nullptr;
-    g_retired[list] = tool->nextRetired;
-    --g_retiredOfKind[list];
-    --g_retiredCount;
-    tool->retired = false;
-    return tool;
-}
-
-GdiObject* GdiLookupSlow(const void* handle)
+GdiObject* GdiLookup(const void* handle)
 {
     if (!handle)
         return nullptr;
-    GdiObject* object = StockLookup(handle);
-    if (!object) {
-        if (!HandleSetContains(g_registered, handle))
-            return nullptr;
-        object = static_cast<GdiObject*>(const_cast<void*>(handle));
-    }
-    NoteRecent(handle);
-    return object->retired ? nullptr : object;
+    if (GdiObject* stock = StockLookup(handle))
+        return stock;
+    const std::vector<const GdiObject*>& live = Live();
+    for (auto it = live.rbegin(); it != live.rend(); ++it)
+        if (static_cast<const void*>(*it) == handle)
+            return const_cast<GdiObject*>(*it);
+    return nullptr;
 }
 
-GdiDc* GdiLookupDcSlow(HDC handle)
+GdiDc* g_gdiLastDc;
+
+GdiDc* GdiLookupDcInRegistry(HDC handle)
 {
     GdiObject* object = GdiLookup(handle);
     if (!object || object->kind != GdiKind::Dc)
@@ -302,5 +247,5 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
 
 size_t GdiLiveCount()
 {
-    return g_registered.size - g_retiredCount;
+    return Live().size();
 }

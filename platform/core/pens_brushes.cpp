@@ -6,25 +6,15 @@
 
 namespace {
 
-// A retired tool of the kind is made again where it lies, already
-// registered; otherwise a new one is allocated and registered.
 template <typename Tool>
-Tool* NewTool(GdiKind kind, COLORREF colour)
+Tool* NewTool(COLORREF colour)
 {
-    Tool* tool;
-    if (GdiSolidTool* retired = GdiTakeRetired(kind)) {
-        tool = static_cast<Tool*>(retired);
-        tool->empty = false;
-        tool->selections = 0;
-        tool->deletePending = false;
-    } else {
-        tool = new (std::nothrow) Tool;
-        if (!tool)
-            return nullptr;
-        if (!GdiRegister(tool)) {
-            delete tool;
-            return nullptr;
-        }
+    Tool* tool = new (std::nothrow) Tool;
+    if (!tool)
+        return nullptr;
+    if (!GdiRegister(tool)) {
+        delete tool;
+        return nullptr;
     }
     tool->colour = colour & 0x00FFFFFF;
     return tool;
@@ -38,12 +28,12 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color)
 {
     if (iStyle != PS_SOLID || cWidth < 0)
         return nullptr;
-    GdiPen* pen = NewTool<GdiPen>(GdiKind::Pen, color);
+    GdiPen* pen = NewTool<GdiPen>(color);
     return pen ? reinterpret_cast<HPEN>(static_cast<GdiObject*>(pen)) : nullptr;
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color)
 {
-    GdiBrush* brush = NewTool<GdiBrush>(GdiKind::Brush, color);
+    GdiBrush* brush = NewTool<GdiBrush>(color);
     return brush ? reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(brush)) : nullptr;
 }

@@ -250,7 +250,7 @@ TEST(GuiResources, ADrawingPassLeavesNothingBehind)
 }
 
 // Pens and brushes are made and deleted by the hundred in a view refresh,
-// and a deleted one's memory is reused for the next. Each deleted handle,
+// and the allocator may give a deleted one's memory to the next. Each deleted handle,
 // however recently it was used and however many were deleted with it, is
 // refused by every call and counts no more, while the ones made after it
 // work.
