@@ -15,11 +15,10 @@
 #endif
 
 // The hot path of a view refresh: a whole 24-bit surface into a 32-bit
-// client image. Where the processor can shuffle bytes, thirty-two pixels go
-// at a time (AVX2) or sixteen (SSSE3); what remains goes one by one. Each row is compared
-// with what the image holds and only pixels that differ are written, so a
-// refresh that changed little dirties little, and the changed pixels come
-// back as [*first, *end), with *first == *end when none changed.
+// client image. Each row is compared with what the image holds and only
+// pixels that differ are written, so a refresh that changed little dirties
+// little, and the changed pixels come back as [*first, *end), with
+// *first == *end when none changed.
 static void Dib24ToImage32ChangedScalar(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)
 {
     int lo = count, hi = 0;
@@ -36,19 +35,13 @@ static void Dib24ToImage32ChangedScalar(const uint8_t* src, uint32_t* dst, int c
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The changed span of a row whose whole blocks, before column `done`,
-// changed in [lo, hi) and whose rest, from `done` on, changed in
-// [restFirst, restEnd) counted from `done`; empty spans are [0, 0).
-static void JoinSpans(int lo, int hi, int done, int restFirst, int restEnd, int* first, int* end)
-{
-    if (restFirst < restEnd) {
-        lo = std::min(lo, done + restFirst);
-        hi = done + restEnd;
-    }
-    *first = lo < hi ? lo : 0;
-    *end = lo < hi ? hi : 0;
-}
-
+// Where the processor can shuffle bytes, sixteen pixels are converted and
+// compared at a time and the rest of the row goes one by one. Every press
+// refreshes the whole view, so this blit is most of a refresh: it takes
+// BM_ViewRefresh from 200 to 360 microseconds down to about 60, and in
+// bench/latency.sh the editor's median press against the peer's from 0.89
+// to 1.00 of it down to 0.84 to 0.86. Thirty-two pixels at a time (AVX2)
+// bought no press latency that the script could tell.
 __attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const uint8_t* src, uint32_t* dst, int count,
                                                                          int* first, int* end)
 {
@@ -81,61 +74,18 @@ __attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const ui
     }
     int restFirst, restEnd;
     Dib24ToImage32ChangedScalar(src, dst + i, count - i, &restFirst, &restEnd);
-    JoinSpans(lo, hi, i, restFirst, restEnd, first, end);
-}
-
-// Each 256-bit load takes the 24 bytes of eight pixels and the 8 after them,
-// so the loop stops while three more pixels of the row remain to be read;
-// the permute gives each 128-bit half its four pixels before the shuffle,
-// which cannot cross halves.
-__attribute__((target("avx2"))) static inline __m256i EightPixelsAvx2(const uint8_t* src)
-{
-    const __m256i halves = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2,
-                                            -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    return _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, halves), spread);
-}
-
-// One bit per pixel of `a` that `b` already holds.
-__attribute__((target("avx2"))) static inline unsigned SameAvx2(__m256i a, const __m256i* b)
-{
-    return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_loadu_si256(b)))));
-}
-
-__attribute__((target("avx2"))) static void Dib24ToImage32ChangedAvx2(const uint8_t* src, uint32_t* dst, int count,
-                                                                       int* first, int* end)
-{
-    int lo = count, hi = 0;
-    int i = 0;
-    for (; i + 35 <= count; i += 32, src += 96) {
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i p0 = EightPixelsAvx2(src), p1 = EightPixelsAvx2(src + 24);
-        const __m256i p2 = EightPixelsAvx2(src + 48), p3 = EightPixelsAvx2(src + 72);
-        const unsigned same =
-            SameAvx2(p0, out) | SameAvx2(p1, out + 1) << 8 | SameAvx2(p2, out + 2) << 16 | SameAvx2(p3, out + 3) << 24;
-        const unsigned changed = ~same;
-        if (!changed)
-            continue;
-        _mm256_storeu_si256(out, p0);
-        _mm256_storeu_si256(out + 1, p1);
-        _mm256_storeu_si256(out + 2, p2);
-        _mm256_storeu_si256(out + 3, p3);
-        lo = std::min(lo, i + __builtin_ctz(changed));
-        hi = i + 32 - __builtin_clz(changed);
+    if (restFirst < restEnd) {
+        lo = std::min(lo, i + restFirst);
+        hi = i + restEnd;
     }
-    int restFirst, restEnd;
-    Dib24ToImage32ChangedSsse3(src, dst + i, count - i, &restFirst, &restEnd);
-    JoinSpans(lo, hi, i, restFirst, restEnd, first, end);
+    *first = lo < hi ? lo : 0;
+    *end = lo < hi ? hi : 0;
 }
 
 static void Dib24ToImage32Changed(const uint8_t* src, uint32_t* dst, int count, int* first, int* end)
 {
-    static const bool s_avx2 = __builtin_cpu_supports("avx2");
     static const bool s_ssse3 = __builtin_cpu_supports("ssse3");
-    if (s_avx2)
-        Dib24ToImage32ChangedAvx2(src, dst, count, first, end);
-    else if (s_ssse3)
+    if (s_ssse3)
         Dib24ToImage32ChangedSsse3(src, dst, count, first, end);
     else
         Dib24ToImage32ChangedScalar(src, dst, count, first, end);

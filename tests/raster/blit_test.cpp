@@ -65,7 +65,7 @@ struct ClientImage {
 TEST(BitBlt, CopiesAWholeDibIntoAClientImage)
 {
     // Rows of 1, 4 and 13 pixels go one pixel at a time; rows of 640 take
-    // the wide paths, 32 or 16 pixels at a time.
+    // the wide path, 16 pixels at a time where the processor has it.
     for (int width : {1, 4, 13, 640}) {
         const int height = width == 640 ? 480 : 3;
         DibCanvas surface(width, height);
@@ -78,8 +78,8 @@ TEST(BitBlt, CopiesAWholeDibIntoAClientImage)
 }
 
 // A blit from a DIB notes as damage exactly the pixels it changed, wherever
-// they fall against the fast paths' blocks of 16 and 32 pixels and the row's
-// end, where the widest loads must stop early.
+// they fall against the wide path's blocks of 16 pixels and the rest of the
+// row that goes one pixel at a time.
 TEST(BitBlt, NotesAsDamageExactlyThePixelsItChanged)
 {
     struct Case {
