@@ -45,10 +45,9 @@ target_link_options(pixmora PRIVATE
   -sEXIT_RUNTIME
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -lidbfs.js
   --shell-file=${web}/shell.html)
 # The page's side of the backend, one library per concern (page.js says which).
-foreach(library page frames input menu_bar dialogs)
+foreach(library page store frames input menu_bar dialogs)
   target_link_options(pixmora PRIVATE "--js-library=${web}/${library}.js")
   set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/${library}.js)
 endforeach()

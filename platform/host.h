@@ -113,8 +113,11 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style
 // made, emptied or wrote it, or moved a file there. Files that
 // GetTempFileNameA named are not reported until moved to another name. A
 // backend whose files are not the user's own disk keeps the file, or hands it
-// to the user, before returning.
-void HostFileFinished(const char* pathUtf8);
+// to the user, before returning. False when the backend could not keep it
+// where its files last: the call that finished the file then fails with
+// ERROR_WRITE_FAULT, as a write the disk did not take, so the program does
+// not take the file for kept.
+bool HostFileFinished(const char* pathUtf8);
 
 // ---- What core offers a backend ----
 

@@ -82,7 +82,10 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
         if (FolderOfPath(from) != FolderOfPath(to))
             SyncFolder(FolderOfPath(from));
     }
-    CoreFileMoved(from, to);
+    if (!CoreFileMoved(from, to)) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
     return TRUE;
 }
 

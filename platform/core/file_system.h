@@ -49,8 +49,11 @@ bool CoreFileIsHeld(const std::string& utf8);
 void CoreNoteTemporaryFile(const std::string& utf8);
 void CoreFileGone(const std::string& utf8);
 // A handle that created, emptied or wrote the file at `utf8` was closed.
-void CoreFileChanged(const std::string& utf8);
-// The file at `from` now lies at `to`, which is finished.
-void CoreFileMoved(const std::string& from, const std::string& to);
+// False when the backend could not keep the finished file
+// (HostFileFinished); the caller then fails with ERROR_WRITE_FAULT.
+bool CoreFileChanged(const std::string& utf8);
+// The file at `from` now lies at `to`, which is finished; false as for
+// CoreFileChanged.
+bool CoreFileMoved(const std::string& from, const std::string& to);
 
 #endif

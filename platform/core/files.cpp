@@ -273,7 +273,9 @@ BOOL WINAPI CloseHandle(HANDLE hObject)
         SetLastError(errno == EIO ? ERROR_WRITE_FAULT : ERROR_DISK_FULL);
         return FALSE;
     }
-    if (closing.changed)
-        CoreFileChanged(closing.path);
+    if (closing.changed && !CoreFileChanged(closing.path)) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
     return TRUE;
 }

@@ -60,15 +60,15 @@ void CoreFileGone(const std::string& utf8)
     g_temporaryFiles.erase(Normalised(utf8));
 }
 
-void CoreFileChanged(const std::string& utf8)
+bool CoreFileChanged(const std::string& utf8)
 {
     if (g_temporaryFiles.count(Normalised(utf8)))
-        return;
-    HostFileFinished(utf8.c_str());
+        return true;
+    return HostFileFinished(utf8.c_str());
 }
 
-void CoreFileMoved(const std::string& from, const std::string& to)
+bool CoreFileMoved(const std::string& from, const std::string& to)
 {
     g_temporaryFiles.erase(Normalised(from));
-    CoreFileChanged(to);
+    return CoreFileChanged(to);
 }

@@ -101,7 +101,7 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
         }
     }
 
-    CoreFileMoved(replacement, replaced);
+    const bool kept = CoreFileMoved(replacement, replaced);
 
     // The new names are on disk before the call returns, whatever the flags:
     // REPLACEFILE_WRITE_THROUGH, which the system no longer supports, asks
@@ -112,5 +112,9 @@ BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName
         SyncFolder(FolderOfPath(replacement));
     if (!backup.empty() && FolderOfPath(backup) != folder)
         SyncFolder(FolderOfPath(backup));
+    if (!kept) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
     return TRUE;
 }

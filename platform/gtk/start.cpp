@@ -90,6 +90,7 @@ DWORD HostTickCount()
 }
 
 // The files are on the user's disk already.
-void HostFileFinished(const char*)
+bool HostFileFinished(const char*)
 {
+    return true;
 }

@@ -5,12 +5,19 @@
 namespace {
 
 std::vector<std::string> g_finishedFiles;
+bool g_keepsFiles = true;
 
 }  // namespace
 
-void HostFileFinished(const char* pathUtf8)
+bool HostFileFinished(const char* pathUtf8)
 {
     g_finishedFiles.push_back(pathUtf8);
+    return g_keepsFiles;
+}
+
+void HeadlessSetKeepsFiles(bool keeps)
+{
+    g_keepsFiles = keeps;
 }
 
 const std::vector<std::string>& HeadlessFinishedFiles()

@@ -92,6 +92,9 @@ const std::vector<HeadlessBox>& HeadlessBoxes();
 // Every file the program finished (HostFileFinished), in order, as the
 // file system path core used.
 const std::vector<std::string>& HeadlessFinishedFiles();
+// Whether the backend keeps the files finished from now on (true until set),
+// as a page whose store is full or gone does not.
+void HeadlessSetKeepsFiles(bool keeps);
 
 // The one top-level window (null before creation and after destruction), and
 // a copy of its client image: 0x00RRGGBB pixels, top row first.

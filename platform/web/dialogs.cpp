@@ -1,7 +1,11 @@
-// The open dialog as the browser's file picker, and message boxes as modal
-// dialogs over the frame.
+// The open dialog, the page's list of its kept pictures beside the browser's
+// file picker, and message boxes as modal dialogs over the frame.
+#include "file_names.h"
 #include "web.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -34,18 +38,48 @@ std::string AcceptOf(const std::string& patterns)
     }
 }
 
+// The copy of a chosen file that the program has been given and not yet
+// loaded, or empty.
+std::string g_chosenCopy;
+
+// Renames the copy at `path` to a name the program can carry; its path.
+std::string CarryCopy(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string carried = path.substr(0, slash + 1) + WebCarriedName(path.substr(slash + 1));
+    if (carried == path || std::rename(path.c_str(), carried.c_str()) == 0)
+        return carried;
+    unlink(path.c_str());
+    return std::string();
+}
+
 }  // namespace
 
-bool HostOpenFileDialog(HWND, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
+void WebDropChosenCopy()
 {
+    if (g_chosenCopy.empty())
+        return;
+    unlink(g_chosenCopy.c_str());
+    g_chosenCopy.clear();
+}
+
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
+{
+    // A copy of an earlier choice that was never loaded goes first.
+    WebDropChosenCopy();
     // The picker offers the first pair's files, as the system's dialog
     // starts with the first pair of the filter.
     const std::string accept = count > 0 ? AcceptOf(CoreAnsiToUtf8(filters[0].pattern)) : std::string();
-    char* chosen = pixmora_web_choose_file(accept.c_str());
+    int copied = 0;
+    char* chosen = pixmora_web_choose_file(WebWindowNumber(owner), accept.c_str(), &copied);
     if (!chosen)
         return false;
     *pathUtf8 = chosen;
     std::free(chosen);
+    if (copied) {
+        *pathUtf8 = CarryCopy(*pathUtf8);
+        g_chosenCopy = *pathUtf8;
+    }
     // The picker chooses only files that are there, and the copy is made
     // before the name comes back, so the program's flags have nothing to
     // refuse; were one refused, the picker could not open again without a

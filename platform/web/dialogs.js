@@ -1,8 +1,9 @@
 // The web backend's modal dialogs (page.js): the message box and the open
-// dialog, which is the browser's own file picker.
+// dialog, the page's own list of the pictures it kept beside the browser's
+// file picker.
 
 var LibraryPixmoraDialogs = {
-  $PixmoraDialogs__deps: ['$PixmoraPage', '$PixmoraMenuBar', 'malloc'],
+  $PixmoraDialogs__deps: ['$PixmoraPage', '$PixmoraMenuBar', '$PixmoraStore', '$FS', 'malloc'],
   $PixmoraDialogs: {
     // ---- The message box ----
 
@@ -70,29 +71,46 @@ var LibraryPixmoraDialogs = {
       dialog.style.top = Math.round(top) + 'px';
     },
 
-    // ---- The file picker ----
+    // ---- The open dialog ----
 
-    // The picker opens only within the user's action; without one the
-    // browser would not show it and would never answer, so the dialog is
-    // taken as not shown.
-    chooseFile: function(accept, wakeUp) {
+    // File > Open offers the pictures the page kept, in the page's own
+    // dialog, beside the browser's picker of the computer's files; with
+    // nothing kept it is the picker alone. A kept picture is opened where it
+    // lies in the page's files; a chosen file is copied into
+    // PixmoraStore.chosen, and the program's file of that name there is
+    // only that copy.
+    chooseFile: function(owner, accept, copied, wakeUp) {
       var page = PixmoraPage;
       var input = document.getElementById('pixmora-open');
+      var kept = Object.keys(PixmoraStore.known).length > 0;
       var active = !navigator.userActivation || navigator.userActivation.isActive;
-      if (!input || !active) {
+      // The picker opens only within the user's action; without one the
+      // browser would not show it and would never answer, so the dialog is
+      // taken as not shown.
+      if (!input || (!kept && !active)) {
         wakeUp(0);
         return;
       }
       input.accept = accept;
       input.value = '';
+      var dialog = null;
       var done = false;
-      var finish = function(path) {
+      var finish = function(path, copy) {
         if (done)
           return;
         done = true;
+        HEAP32[copied >> 2] = path && copy ? 1 : 0;
         input.onchange = null;
         input.oncancel = null;
+        if (dialog) {
+          dialog.onclose = null;
+          dialog.close();
+          dialog.remove();
+        }
         page.modal--;
+        var w = page.windows[owner];
+        if (w)
+          w.canvas.focus({preventScroll: true});
         page.wake('file', path ? PixmoraDialogs.newString(path) : 0);
       };
       input.onchange = function() {
@@ -104,27 +122,114 @@ var LibraryPixmoraDialogs = {
           return;
         }
         file.arrayBuffer().then(function(buffer) {
-          finish(PixmoraDialogs.keepChosenFile(file.name, new Uint8Array(buffer)));
+          finish(PixmoraDialogs.copyChosenFile(file.name, new Uint8Array(buffer)), true);
         }, function(error) {
           console.warn('Pixmora: ' + file.name + ' could not be read', error);
           finish(null);
         });
       };
-      input.oncancel = function() { finish(null); };
+      // Cancelled, the picker leaves the page's dialog open when there is one.
+      input.oncancel = function() {
+        if (!dialog)
+          finish(null);
+      };
       page.modal++;
+      page.order.forEach(function(n) {
+        var w = page.windows[n];
+        if (w.menu && w.menu.active)
+          PixmoraMenuBar.leaveMenu(w, false);
+      });
       page.sleep('file', wakeUp);
-      input.click();
+      if (!kept) {
+        input.click();
+        return;
+      }
+      dialog = PixmoraDialogs.openDialog(function(path) {
+        page.setWaiting('');
+        PixmoraStore.fetch(path, function(fetched) {
+          if (fetched) {
+            finish(path);
+          } else {
+            page.setWaiting('file');
+            PixmoraDialogs.tellOpenFailure(dialog, path);
+          }
+        });
+      }, function() { input.click(); }, function() { finish(null); });
+      dialog.showModal();
+      PixmoraDialogs.placeOver(dialog, page.windows[owner]);
     },
 
-    // Copies a chosen file into the page's file system; its path, or null.
-    keepChosenFile: function(name, bytes) {
-      // The program takes '\' for a separator as well as '/'.
-      var safe = name.replace(/[\/\\]/g, '_');
+    // The page's open dialog: the kept pictures, each a button that calls
+    // `open` with its path, the computer's picker, and cancel.
+    openDialog: function(open, pick, cancel) {
+      var page = PixmoraPage;
+      var dialog = page.element('dialog', 'pixmora-box pixmora-open-dialog', document.body);
+      var heading = page.element('h2', 'pixmora-box-caption', dialog);
+      heading.id = 'pixmora-open-caption';
+      heading.textContent = 'ファイルを開く';
+      dialog.setAttribute('aria-labelledby', heading.id);
+      var body = page.element('div', 'pixmora-open-body', dialog);
+      var title = page.element('p', 'pixmora-open-title', body);
+      title.id = 'pixmora-open-kept';
+      title.textContent = 'このブラウザに保存したファイル';
+      var list = page.element('ul', 'pixmora-open-list', body);
+      list.setAttribute('aria-labelledby', title.id);
+      var status = page.element('p', 'pixmora-open-status', body);
+      status.setAttribute('role', 'status');
+      var fill = function(paths) {
+        list.textContent = '';
+        paths.forEach(function(path) {
+          var item = page.element('li', null, list);
+          var button = page.element('button', 'pixmora-open-file', item);
+          button.type = 'button';
+          button.value = path;
+          button.textContent = path.substring(PixmoraStore.home.length + 1);
+          button.addEventListener('click', function() { open(path); });
+        });
+        if (paths.length === 0)
+          status.textContent = '保存したファイルはありません';
+      };
+      fill(Object.keys(PixmoraStore.known).map(PixmoraStore.pathOf).sort());
+      // What another tab kept meanwhile shows as soon as the store answers.
+      PixmoraStore.pictures(function(paths) {
+        if (dialog.isConnected)
+          fill(paths);
+      });
+      var buttons = page.element('div', 'pixmora-box-buttons', dialog);
+      var computer = page.element('button', 'pixmora-open-computer', buttons);
+      computer.type = 'button';
+      computer.textContent = 'このコンピューターから選ぶ…';
+      computer.addEventListener('click', pick);
+      var close = page.element('button', 'pixmora-open-cancel', buttons);
+      close.type = 'button';
+      close.textContent = 'キャンセル';
+      close.addEventListener('click', cancel);
+      // Escape, or any other way of closing it, cancels.
+      dialog.addEventListener('cancel', function(event) {
+        event.preventDefault();
+        cancel();
+      });
+      var first = list.querySelector('button');
+      setTimeout(function() { (first || computer).focus(); }, 0);
+      return dialog;
+    },
+
+    tellOpenFailure: function(dialog, path) {
+      var status = dialog && dialog.querySelector('.pixmora-open-status');
+      if (status)
+        status.textContent = path.substring(path.lastIndexOf('/') + 1) + ' を読み込めませんでした';
+    },
+
+    // Copies a chosen file into the page's file system under its own name
+    // (the backend then gives it one the program can carry); its path, or
+    // null.
+    copyChosenFile: function(name, bytes) {
+      var safe = name.replace(/\//g, '_');
       if (safe === '' || safe === '.' || safe === '..')
         safe = '_' + safe;
-      var path = PixmoraPage.opened + '/' + safe;
+      var path = PixmoraStore.chosen + '/' + safe;
       try {
-        FS.mkdirTree(PixmoraPage.opened);
+        FS.mkdirTree(PixmoraStore.chosen);
         FS.writeFile(path, bytes);
       } catch (error) {
         console.warn('Pixmora: ' + name + ' could not be copied in', error);
@@ -144,9 +249,9 @@ var LibraryPixmoraDialogs = {
   },
 
   pixmora_web_choose_file__deps: ['$PixmoraDialogs'],
-  pixmora_web_choose_file: function(accept) {
+  pixmora_web_choose_file: function(owner, accept, copied) {
     var types = UTF8ToString(accept);
-    return Asyncify.handleSleep(function(wakeUp) { PixmoraDialogs.chooseFile(types, wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) { PixmoraDialogs.chooseFile(owner, types, copied, wakeUp); });
   },
 
   pixmora_web_message_box__deps: ['$PixmoraDialogs'],

@@ -37,6 +37,90 @@ var LibraryPixmoraInput = {
         report(e, false);
       });
       w.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      PixmoraInput.connectTouch(w, function(button, point) {
+        w.canvas.focus({preventScroll: true});
+        if (w.menu && w.menu.active) {
+          PixmoraMenuBar.leaveMenu(w, true);
+          return;
+        }
+        // The button down, held alone, and up at the point first touched.
+        page.report(w.number, page.events.button, [button, 1, point.x, point.y, button === 2 ? 2 : 1, 0]);
+        page.report(w.number, page.events.button, [button, 0, point.x, point.y, 0, 0]);
+      });
+    },
+
+    // ---- Touch ----
+
+    // Milliseconds a touch is held still before it counts as the right
+    // button, and how far in CSS pixels it may wander meanwhile, as a
+    // press-and-hold on a touch screen.
+    holdTime: 600,
+    holdSlack: 10,
+
+    // A touch on the canvas is a press of its own: a tap the left button, a
+    // touch held still the right one, at the point first touched. The page
+    // times the hold itself, since a browser need not report it; the
+    // browser's own reading of the touch (the mouse events it makes of a
+    // tap, its menu for a long press, scrolling) is kept off the canvas.
+    connectTouch: function(w, press) {
+      var touch = null;  // {id, x, y, point, timer} while a finger is down
+      var end = function() {
+        if (touch)
+          clearTimeout(touch.timer);
+        touch = null;
+      };
+      w.canvas.addEventListener('pointerdown', function(e) {
+        if (e.pointerType !== 'touch')
+          return;
+        e.preventDefault();
+        if (touch || PixmoraPage.modal > 0)
+          return;
+        var started = {id: e.pointerId, x: e.clientX, y: e.clientY, point: PixmoraInput.clientPoint(w, e)};
+        started.timer = setTimeout(function() {
+          if (touch !== started)
+            return;
+          touch = null;
+          press(2, started.point);
+        }, PixmoraInput.holdTime);
+        touch = started;
+      });
+      w.canvas.addEventListener('pointermove', function(e) {
+        if (touch && e.pointerId === touch.id &&
+            Math.max(Math.abs(e.clientX - touch.x), Math.abs(e.clientY - touch.y)) > PixmoraInput.holdSlack)
+          end();
+      });
+      w.canvas.addEventListener('pointerup', function(e) {
+        if (!touch || e.pointerId !== touch.id)
+          return;
+        var tapped = touch;
+        end();
+        if (PixmoraPage.modal === 0)
+          press(0, tapped.point);
+      });
+      w.canvas.addEventListener('pointercancel', function(e) {
+        if (touch && e.pointerId === touch.id)
+          end();
+      });
+    },
+
+    // The page's own Up and Down buttons, for a screen with no keyboard:
+    // each press is the key going down and up in the window that has the
+    // keys.
+    connectKeyButtons: function() {
+      var buttons = document.querySelectorAll('[data-pixmora-key]');
+      Array.prototype.forEach.call(buttons, function(button) {
+        // The window keeps the focus.
+        button.addEventListener('pointerdown', function(e) { e.preventDefault(); });
+        button.addEventListener('click', function() {
+          var page = PixmoraPage;
+          var w = PixmoraInput.keyWindow();
+          if (!w || page.modal > 0 || page.ended)
+            return;
+          var virtualKey = PixmoraInput.virtualKeyOf(button.getAttribute('data-pixmora-key'));
+          page.report(w.number, page.events.key, [virtualKey, 1, 0, 0, 0, 0]);
+          page.report(w.number, page.events.key, [virtualKey, 0, 0, 0, 0, 0]);
+        });
+      });
     },
 
     // The client point in canvas pixels, whatever the page's zoom.
@@ -113,9 +197,17 @@ var LibraryPixmoraInput = {
       return e.ctrlKey && !e.shiftKey && !e.altKey && /^Key[NOSP]$/.test(e.code);
     },
 
-    // Keys typed into the frame's own controls are theirs.
+    // Keys typed into the frame's own controls are theirs. With the focus on
+    // the page rather than in the window, the keys that scroll the page
+    // scroll it, to what lies below the window too.
     forProgram: function(w, e) {
-      return e.target === w.canvas || e.target === document.body || e.target === document.documentElement;
+      if (e.target === w.canvas)
+        return true;
+      return (e.target === document.body || e.target === document.documentElement) && !PixmoraInput.scrollsPage(e);
+    },
+
+    scrollsPage: function(e) {
+      return !e.altKey && !e.ctrlKey && !e.metaKey && /^(Space|PageUp|PageDown|Home|End)$/.test(e.code);
     },
 
     reportKey: function(w, e, down) {

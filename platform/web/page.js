@@ -1,8 +1,9 @@
 // The page's side of the web backend (web.h), in plain DOM, split by concern:
 // this file holds the page itself (the queue of input, suspending and waking
-// the program, the lasting files and the end); frames.js the windows' frames
-// and client canvases, input.js the mouse and keyboard, menu_bar.js the menu
-// bar and dialogs.js the message box and the file picker.
+// the program and the end); store.js the lasting files, frames.js the
+// windows' frames and client canvases, input.js the mouse and keyboard,
+// menu_bar.js the menu bar and dialogs.js the message box and the open
+// dialog.
 //
 // The program runs only inside calls the page makes: the start, and the
 // wake-up of an import that suspended it. The user's actions go into a queue
@@ -15,14 +16,9 @@
 // where browsers allow it.
 
 var LibraryPixmoraPage = {
-  $PixmoraPage__deps: ['$FS', '$IDBFS', '$PixmoraInput'],
+  $PixmoraPage__deps: ['$PixmoraStore', '$PixmoraInput'],
   $PixmoraPage__postset: 'PixmoraPage.install();',
   $PixmoraPage: {
-    // The folder the program starts in, kept in the browser's IndexedDB;
-    // files chosen in the picker are copied into a folder inside it.
-    home: '/home/web_user',
-    opened: '/home/web_user/opened',
-
     // The kinds of event, as web.h numbers them (WebEvent), and the bits of
     // the modifiers word (WebModifier).
     events: {button: 1, key: 2, command: 3, closeBox: 4, keyboardLost: 5, destroyed: 6},
@@ -38,7 +34,7 @@ var LibraryPixmoraPage = {
 
     install: function() {
       var page = PixmoraPage;
-      addOnPreRun(function() { page.mountFiles(); });
+      addOnPreRun(function() { PixmoraStore.load(); });
       var onExit = Module['onExit'];
       Module['onExit'] = function(code) {
         page.end(code);
@@ -53,6 +49,7 @@ var LibraryPixmoraPage = {
       document.addEventListener('keyup', function(e) { PixmoraInput.onKeyUp(e); }, true);
       document.addEventListener('mousedown', function(e) { PixmoraInput.onPageMouseDown(e); }, true);
       window.addEventListener('blur', function() { PixmoraInput.onBlur(); });
+      PixmoraInput.connectKeyButtons();
       // A page that goes for good takes its windows with it; one kept for
       // going back keeps them.
       window.addEventListener('pagehide', function(e) {
@@ -61,47 +58,6 @@ var LibraryPixmoraPage = {
         page.order.forEach(function(n) { page.queue.push([n, page.events.destroyed]); });
         page.wake('input');
       });
-    },
-
-    // The lasting file system: the home folder's files come back from
-    // IndexedDB before the program starts.
-    mountFiles: function() {
-      FS.mkdirTree(PixmoraPage.home);
-      FS.mount(IDBFS, {}, PixmoraPage.home);
-      FS.chdir(PixmoraPage.home);
-      addRunDependency('pixmora-files');
-      FS.syncfs(true, function(error) {
-        if (error)
-          console.warn('Pixmora: the saved files could not be read back', error);
-        removeRunDependency('pixmora-files');
-      });
-    },
-
-    persist: function(done) {
-      FS.syncfs(false, function(error) {
-        if (error)
-          console.warn('Pixmora: a file could not be stored', error);
-        done();
-      });
-    },
-
-    download: function(path) {
-      var data;
-      try {
-        data = FS.readFile(path);
-      } catch (error) {
-        console.warn('Pixmora: ' + path + ' could not be read for the download', error);
-        return;
-      }
-      var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
-      var link = document.createElement('a');
-      link.href = url;
-      link.download = path.substring(path.lastIndexOf('/') + 1);
-      link.hidden = true;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
     },
 
     // ---- Suspending and waking the program ----
@@ -235,18 +191,6 @@ var LibraryPixmoraPage = {
         return;
       }
       PixmoraPage.sleep('input', wakeUp);
-    });
-  },
-
-  // Handed to the user at once, within the action that saved, and stored
-  // before the program goes on.
-  pixmora_web_file_finished__deps: ['$PixmoraPage'],
-  pixmora_web_file_finished: function(path) {
-    var value = UTF8ToString(path);
-    return Asyncify.handleSleep(function(wakeUp) {
-      PixmoraPage.download(value);
-      PixmoraPage.sleep('store', wakeUp);
-      PixmoraPage.persist(function() { PixmoraPage.wake('store'); });
     });
   },
 

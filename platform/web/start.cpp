@@ -71,6 +71,8 @@ void HostWaitForInput()
             delivered = Report(kind, event) || delivered;
         if (delivered)
             return;
+        // The program waits for the user again: whatever it loaded is loaded.
+        WebDropChosenCopy();
         pixmora_web_wait_for_input();
     }
 }

@@ -55,17 +55,22 @@ enum WebModifier { kWebShift = 1, kWebControl = 2, kWebAlt = 4 };
 int pixmora_web_take_event(int32_t* event);
 // Suspends until the user has done something.
 void pixmora_web_wait_for_input(void);
-// Suspends while the browser's file picker is open, offering the types in
-// `acceptUtf8` (the accept attribute's form; empty for any). The chosen file
-// is copied into the page's file system; returns its path, allocated with
-// malloc, or null when the picker was cancelled or the file could not be read.
-char* pixmora_web_choose_file(const char* acceptUtf8);
+// Suspends while the open dialog over `owner`'s frame is open: the page's
+// list of the pictures it kept and the browser's file picker, offering the
+// types in `acceptUtf8` (the accept attribute's form; empty for any).
+// Returns the chosen file's path, allocated with malloc, or null when the
+// dialog was cancelled or the file could not be read. A kept picture is
+// brought into the page's file system where it lies; a file chosen on the
+// computer is copied into the page's file system under its own name, and
+// `*copied` is set to 1.
+char* pixmora_web_choose_file(int owner, const char* acceptUtf8, int* copied);
 // Suspends while a modal box over `owner`'s frame waits for its OK. `icon` is
 // "stop", "question", "exclamation", "information" or empty for none.
 void pixmora_web_message_box(int owner, const char* textUtf8, const char* captionUtf8, const char* icon);
-// Suspends until the file is stored in the page's lasting file system, and
-// hands the user a download of it.
-void pixmora_web_file_finished(const char* pathUtf8);
+// Hands the user a download of the file, and suspends until the page's
+// lasting store has taken it or refused it (a bounded time at most): 1 when
+// the store keeps it, 0 when it does not.
+int pixmora_web_file_finished(const char* pathUtf8);
 // Milliseconds between two presses that make a double click.
 int pixmora_web_double_click_time(void);
 }
@@ -79,6 +84,10 @@ std::string WebMenuJson(const std::vector<HostMenuItem>& menu);
 
 // Gives the window's caption the image of `icon` that suits it.
 void WebSetWindowIcon(HWND window, const HostIcon* icon);
+
+// Removes the copy of the file the user last chose on the computer, once
+// the program has loaded it: copies are the program's input only.
+void WebDropChosenCopy();
 
 // The window's number for the page.
 inline int WebWindowNumber(HWND window)

@@ -6,6 +6,7 @@
 #include "files/picture_file.h"
 #include "headless.h"
 #include "picture/palettes.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,56 @@ TEST(FinishedFiles, FailedMoveFinishesNothing)
     const FinishedSince since;
     EXPECT_FALSE(MoveFileExA((folder / "a").c_str(), (folder / "b").c_str(), 0));
     EXPECT_TRUE(since.Files().empty());
+}
+
+// A backend that could not keep what the program finished (a page whose
+// store is full or gone) fails the call that finished it, as a write the
+// disk did not take; the save then says it failed instead of confirming.
+class NotKept : public ::testing::Test {
+protected:
+    void SetUp() override { HeadlessSetKeepsFiles(false); }
+    void TearDown() override { HeadlessSetKeepsFiles(true); }
+    PublicTempFolder m_folder;
+    CurrentDirectoryScope m_inFolder{m_folder.path()};
+};
+
+TEST_F(NotKept, CloseMoveAndReplaceFailWithAWriteFault)
+{
+    const struct {
+        const char* name;
+        BOOL (*finish)();
+    } cases[] = {
+        {"closing a written handle", [] {
+             HANDLE file = Open("closed", GENERIC_WRITE, CREATE_NEW);
+             Write(file, "bytes");
+             return CloseHandle(file);
+         }},
+        {"moving to a free name", [] {
+             EXPECT_TRUE(WriteBytes("from", "bytes"));
+             return MoveFileExA("from", "moved", MOVEFILE_WRITE_THROUGH);
+         }},
+        {"replacing a file", [] {
+             EXPECT_TRUE(WriteBytes("replaced", "old"));
+             EXPECT_TRUE(WriteBytes("replacement", "new"));
+             return ReplaceFileA("replaced", "replacement", nullptr, 0, nullptr, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(c.finish()) << c.name;
+        EXPECT_EQ(DWORD(ERROR_WRITE_FAULT), GetLastError()) << c.name;
+    }
+}
+
+TEST_F(NotKept, SaveReportsTheFailureAndNeverConfirms)
+{
+    ApplyPalettePreset(2);
+    const size_t before = HeadlessBoxes().size();
+    SavePicture(nullptr, "test.s");
+    ASSERT_EQ(before + 1, HeadlessBoxes().size());
+    const HeadlessBox& box = HeadlessBoxes().back();
+    EXPECT_EQ(Cp932("セーブできませんでした"), box.text);
+    EXPECT_EQ("test.s", box.caption);
 }
 
 TEST(FinishedFiles, ReplaceFinishesTheReplacedNameAndNeverTheTemporaryFile)

@@ -101,8 +101,12 @@ class Browser:
             os.makedirs(made, exist_ok=True)
             return made
 
+        # The locale only says how names of files are spelt (UTF-8, whatever
+        # the caller's locale), so that files of any name can be handed to
+        # the page; the page's own language is Chromium's default.
         env = {
             'PATH': '/usr/bin:/bin',
+            'LC_CTYPE': 'C.UTF-8',
             'HOME': path('home'),
             'XDG_CONFIG_HOME': path('xdg', 'config'),
             'XDG_CACHE_HOME': path('xdg', 'cache'),

@@ -22,6 +22,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -41,9 +42,10 @@ from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, becom
 PAGE_FOLDER = None
 HEADLESS_VIEWS = None
 
-# The page's folders (platform/web/page.js).
-HOME = '/home/web_user'
-OPENED = HOME + '/opened'
+# The page's folders (platform/web/store.js): where the program starts and
+# its kept files show, and where the copies of chosen files lie.
+HOME = '/ブラウザ'
+OPENED = HOME + '/開いたファイル'
 
 VK_UP = 38
 VK_DOWN = 40
@@ -86,6 +88,9 @@ def output_folder():
 # ---- The test case ----
 
 class PageTest(unittest.TestCase):
+    # Chromium's preferences beyond the downloads'.
+    PREFS = {}
+
     @classmethod
     def setUpClass(cls):
         cls.server = PageServer(PAGE_FOLDER)
@@ -108,10 +113,9 @@ class PageTest(unittest.TestCase):
 
     def start_browser(self):
         os.makedirs(self.downloads, exist_ok=True)
-        self.browser = Browser(os.path.join(self.folder, 'browser'), prefs={
-            'download.default_directory': self.downloads,
-            'download.prompt_for_download': False,
-        })
+        prefs = {'download.default_directory': self.downloads, 'download.prompt_for_download': False}
+        prefs.update(self.PREFS)
+        self.browser = Browser(os.path.join(self.folder, 'browser'), prefs=prefs)
         # From here every process the browser made is ended on the way out,
         # however the test goes.
         self.addCleanup(self.browser.close)
@@ -227,6 +231,62 @@ class PageTest(unittest.TestCase):
                 'type': kind, 'x': point[0], 'y': point[1], 'button': button, 'buttons': buttons,
                 'clickCount': 1})
         self.wait_idle()
+
+    def choose_next(self, path=None):
+        """Lets the coming picker choose `path`, or be cancelled."""
+        self.driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog',
+                                    {'enabled': True, 'cancel': path is None})
+
+    def stored(self):
+        """The page's records in the browser's IndexedDB, path -> bytes (None
+        for a folder), read apart from the page's own code; None when the
+        store cannot be opened."""
+        self.driver.set_script_timeout(15)
+        records = self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "var request;"
+            "try { request = indexedDB.open('/home/web_user'); } catch (e) { done(null); return; }"
+            "request.onerror = function(e) { e.preventDefault(); done(null); };"
+            "request.onsuccess = function() {"
+            "  var db = request.result, out = {};"
+            "  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(out); return; }"
+            "  var tx = db.transaction(['FILE_DATA'], 'readonly');"
+            "  tx.objectStore('FILE_DATA').openCursor().onsuccess = function(e) {"
+            "    var c = e.target.result;"
+            "    if (!c) return;"
+            "    var bytes = c.value.contents, s = null;"
+            "    if (bytes) { s = ''; for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]); s = btoa(s); }"
+            "    out[c.key] = s;"
+            "    c.continue();"
+            "  };"
+            "  tx.oncomplete = function() { db.close(); done(out); };"
+            "  tx.onabort = function() { db.close(); done(null); };"
+            "};")
+        if records is None:
+            return None
+        # The store keys its records by the page's first home folder.
+        return {HOME + key[len('/home/web_user'):]: None if data is None else base64.b64decode(data)
+                for key, data in records.items()}
+
+    def notice(self):
+        return self.driver.execute_script(
+            "var n = document.getElementById('pixmora-notice');"
+            "return n && !n.hidden ? n.textContent : null;")
+
+    def save_and_wait(self):
+        """File > Save from the keyboard; the box it ends with, within the
+        page tests' bound (see wait_idle)."""
+        self.alt('f')
+        self.keys('s')
+        box = self.message_box()
+        self.assertIsNotNone(box, 'the save ended without a box')
+        return box
+
+    def wait_download(self, name, data):
+        path = os.path.join(self.downloads, name)
+        self.wait_until(lambda d: os.path.exists(path) and os.path.getsize(path) == len(data), 'the download of ' + name)
+        with open(path, 'rb') as f:
+            self.assertEqual(data, f.read())
 
     def frame_rect(self):
         return self.driver.execute_script(
@@ -405,11 +465,6 @@ class Saving(PageTest):
 
 
 class Opening(PageTest):
-    def choose_next(self, path=None):
-        """Lets the coming picker choose `path`, or be cancelled."""
-        self.driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog',
-                                    {'enabled': True, 'cancel': path is None})
-
     def give_file(self, path):
         self.assertEqual('file', self.waiting_for(), 'the file picker is not open')
         self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
@@ -713,6 +768,330 @@ class KeyboardAndPage(PageTest):
                                      'two titles are highlighted')
                 self.keys(Keys.ESCAPE, Keys.ESCAPE)
                 ActionChains(self.driver).move_to_element(self.canvas()).perform()
+
+
+class Touch(PageTest):
+    """A phone: a touch screen and no keyboard or mouse."""
+
+    def setUp(self):
+        super().setUp()
+        self.emulate_screen(360, 640, 3, touch=True)
+
+    def touch(self, point, hold=0.0):
+        """A finger down at a viewport point, held `hold` seconds, and up."""
+        spot = {'x': point[0], 'y': point[1], 'id': 1}
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [spot]})
+        if hold:
+            time.sleep(hold)
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        self.wait_idle()
+
+    def key_button(self, key):
+        button = self.driver.find_element(By.CSS_SELECTOR, "[data-pixmora-key='%s']" % key)
+        self.assertTrue(button.is_displayed(), 'no %s button on a touch screen' % key)
+        return button
+
+    def test_taps_paint_a_held_touch_takes_the_next_colour_and_buttons_step_the_palette(self):
+        expected, _ = self.headless(
+            'touch', 'left:%d,%d' % cell(2, 2), 'snap:tap', 'right:600,400', 'left:%d,%d' % cell(5, 3),
+            'snap:held', 'key:%d' % VK_UP, 'snap:up', 'key:%d' % VK_DOWN, 'key:%d' % VK_DOWN, 'snap:down',
+            'left:%d,%d' % cell(9, 9), 'quick', 'left:%d,%d' % cell(9, 9), 'snap:double-tap')
+        self.touch(self.client_in_view(*cell(2, 2)))
+        self.assert_canvas_shows(expected + 'tap.ppm', 'tap')
+        # Held still, the touch is the right button: the next colour.
+        self.touch(self.client_in_view(600, 400), hold=1.0)
+        self.touch(self.client_in_view(*cell(5, 3)))
+        self.assert_canvas_shows(expected + 'held.ppm', 'held')
+        self.touch(self.in_view(self.key_button('ArrowUp')))
+        self.assert_canvas_shows(expected + 'up.ppm', 'up')
+        down = self.key_button('ArrowDown')
+        self.touch(self.in_view(down))
+        self.touch(self.in_view(down))
+        self.assert_canvas_shows(expected + 'down.ppm', 'down')
+        # A quick second tap on the same cell erases it, as a double press does.
+        self.touch(self.client_in_view(*cell(9, 9)))
+        self.touch(self.client_in_view(*cell(9, 9)))
+        self.assert_canvas_shows(expected + 'double-tap.ppm', 'double-tap')
+
+    def test_keyboard_and_mouse_screens_have_no_key_buttons(self):
+        self.emulate_screen(1000, 800, 1)
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+        self.driver.execute_cdp_cmd('Emulation.setEmitTouchEventsForMouse', {'enabled': False})
+        self.load_page()
+        button = self.driver.find_element(By.CSS_SELECTOR, "[data-pixmora-key='ArrowUp']")
+        self.assertFalse(button.is_displayed())
+
+
+class PageKeys(PageTest):
+    """Keys with the focus on the page, not in the window, are the page's."""
+
+    def setUp(self):
+        super().setUp()
+        # A window taller than the page, which must scroll to its end.
+        self.emulate_screen(1000, 300, 1)
+
+    def scroll_y(self):
+        return self.driver.execute_script("return window.scrollY;")
+
+    def test_scrolling_keys_scroll_the_page_when_the_focus_is_on_the_page(self):
+        expected, _ = self.headless('page-keys', 'snap:start')
+        for key, code in ((Keys.PAGE_DOWN, 'PageDown'), (Keys.SPACE, 'Space'), (Keys.END, 'End')):
+            with self.subTest(code):
+                self.driver.execute_script("window.scrollTo(0, 0); document.activeElement.blur();")
+                self.assertEqual('BODY', self.driver.execute_script("return document.activeElement.tagName;"))
+                ActionChains(self.driver).send_keys(key).perform()
+                self.wait_until(lambda d: self.scroll_y() > 0, code + ' scrolling the page')
+        ActionChains(self.driver).send_keys(Keys.HOME).perform()
+        self.wait_until(lambda d: self.scroll_y() == 0, 'Home scrolling the page back')
+        self.wait_idle()
+        # The program saw none of them.
+        self.assert_canvas_shows(expected + 'start.ppm', 'start')
+
+    def test_window_with_the_focus_keeps_the_keys_from_the_page(self):
+        self.driver.execute_script("window.scrollTo(0, 0);")
+        self.canvas().click()
+        self.wait_idle()
+        ActionChains(self.driver).send_keys(Keys.PAGE_DOWN).perform()
+        self.wait_idle()
+        self.assertEqual(0, self.scroll_y())
+
+
+class SavingWhereTheStoreFails(PageTest):
+    """A save ends in a bounded time (wait_idle's), says truthfully whether
+    the browser kept the picture, and hands it over as a download always."""
+
+    def painted_and_saved(self, name):
+        expected, boxes = self.headless(name, 'left:%d,%d' % cell(4, 4), 'command:%d' % ID_SAVE)
+        with open(expected + 'test.s', 'rb') as f:
+            return f.read()
+
+    def check_truthful_save(self, name, must_fail):
+        saved = self.painted_and_saved(name)
+        self.left(*cell(4, 4))
+        box = self.save_and_wait()
+        self.wait_download('test.s', saved)
+        stored = self.stored()
+        kept = stored is not None and stored.get(HOME + '/test.s') == saved
+        if box[:2] == ['セーブ完了', 'test.s']:
+            self.assertFalse(must_fail, 'the save was confirmed where the store cannot keep it')
+            self.assertTrue(kept, 'the save was confirmed and the store has not got the picture')
+            self.assertIsNone(self.notice())
+        else:
+            self.assertEqual(['test.s', 'セーブできませんでした'], box[:2])
+            self.assertFalse(kept, 'the store kept the picture and the save said it failed')
+            self.assertIn('test.s をこのブラウザに保存できませんでした', self.notice() or '')
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.message_box())
+        # The program goes on.
+        self.keys(Keys.UP)
+        self.assertEqual('input', self.waiting_for())
+
+    def origin(self):
+        return self.server.root.rstrip('/')
+
+    def test_quota_of_one_byte(self):
+        self.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', {'origin': self.origin(), 'quotaSize': 1})
+        self.check_truthful_save('quota', must_fail=True)
+
+    def test_site_data_cleared_while_the_page_is_open(self):
+        self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.origin(), 'storageTypes': 'all'})
+        self.check_truthful_save('cleared', must_fail=False)
+
+    def test_site_data_cleared_after_a_save(self):
+        saved = self.painted_and_saved('before')
+        self.left(*cell(4, 4))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.origin(), 'storageTypes': 'all'})
+        os.remove(os.path.join(self.downloads, 'test.s'))
+        box = self.save_and_wait()
+        self.wait_download('test.s', saved)
+        stored = self.stored()
+        self.assertEqual(box[:2] == ['セーブ完了', 'test.s'],
+                         stored is not None and stored.get(HOME + '/test.s') == saved, 'the box says %s' % box[:2])
+
+
+class SavingWhereSiteDataIsBlocked(SavingWhereTheStoreFails):
+    PREFS = {'profile.default_content_setting_values.cookies': 2}
+
+    def test_site_data_blocked(self):
+        self.check_truthful_save('blocked', must_fail=True)
+
+    # The cases of the store that works until something happens to it are
+    # the parent's alone.
+    test_quota_of_one_byte = None
+    test_site_data_cleared_while_the_page_is_open = None
+    test_site_data_cleared_after_a_save = None
+
+
+class KeptFiles(PageTest):
+    def open_menu_item(self):
+        # A picker opened from here waits to be given a file (give_file).
+        self.choose_next('a file')
+        self.click(self.menu_title('ﾌｧｲﾙ(F)'))
+        self.click(self.menu_item('開く(O)...'))
+
+    def open_dialog(self):
+        """The page's open dialog's list of kept files and its buttons."""
+        return self.driver.execute_script(
+            "var d = document.querySelector('dialog.pixmora-open-dialog[open]');"
+            "if (!d) return null;"
+            "return [Array.from(d.querySelectorAll('.pixmora-open-file'), function(b) { return b.textContent; }),"
+            "        Array.from(d.querySelectorAll('.pixmora-box-buttons button'), function(b) { return b.textContent; })];")
+
+    def choose_kept(self, label):
+        button = self.driver.find_element(
+            By.XPATH, "//dialog[contains(@class, 'pixmora-open-dialog')]//button[normalize-space(.)='%s']" % label)
+        self.click(button)
+        self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the kept file')
+
+    def give_file(self, path):
+        self.assertEqual('file', self.waiting_for(), 'the open dialog is not open')
+        self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
+        self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
+
+    def test_picture_saved_before_a_reload_opens_from_the_page_list(self):
+        saved = self.picture_file('kept')
+        path = self.path('pictures', 'kept.s')
+        with open(path, 'wb') as f:
+            f.write(saved)
+        expected, _ = self.headless('reopen', 'open:' + path, 'snap:opened')
+        start, _ = self.headless('start', 'snap:start')
+        # The same picture painted here and saved.
+        self.left(*cell(0, 0))
+        self.right(600, 400)
+        self.left(*cell(15, 15))
+        self.keys(Keys.UP)
+        self.left(*cell(8, 4))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        self.load_page()
+        self.assert_canvas_shows(start + 'start.ppm', 'start')
+        self.open_menu_item()
+        self.assertEqual([['test.s'], ['このコンピューターから選ぶ…', 'キャンセル']], self.open_dialog())
+        self.choose_kept('test.s')
+        self.assertIsNone(self.message_box())
+        self.assertIsNone(self.open_dialog())
+        self.assert_canvas_shows(expected + 'opened.ppm', 'opened')
+
+    def test_cancelled_page_dialog_changes_nothing(self):
+        self.left(*cell(2, 2))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        expected, _ = self.headless('cancel', 'left:%d,%d' % cell(2, 2), 'snap:painted')
+        for name, cancel in (('Escape', lambda: self.keys(Keys.ESCAPE)),
+                             ('Cancel', lambda: self.click(self.driver.find_element(By.CLASS_NAME, 'pixmora-open-cancel')))):
+            with self.subTest(name):
+                self.open_menu_item()
+                self.assertIsNotNone(self.open_dialog())
+                cancel()
+                self.assertIsNone(self.open_dialog())
+                self.assertEqual('input', self.waiting_for())
+                self.assert_canvas_shows(expected + 'painted.ppm', 'painted')
+
+    def test_chosen_files_are_not_kept_and_a_save_after_them_is(self):
+        self.left(*cell(1, 1))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        good = self.path('pictures', 'good.s')
+        with open(good, 'wb') as f:
+            f.write(self.picture_file('good'))
+        damaged = self.path('pictures', 'damaged.s')
+        with open(damaged, 'wb') as f:
+            f.write(b'not a picture')
+        for path, box in ((good, None), (damaged, 'box')):
+            with self.subTest(os.path.basename(path)):
+                self.open_menu_item()
+                self.give_file(path)
+                if box:
+                    self.assertIsNotNone(self.message_box())
+                    self.keys(Keys.ENTER)
+                self.assertIsNone(self.page_file(OPENED + '/' + os.path.basename(path)),
+                                  'the copy outlived its load')
+                self.assertNotIn(OPENED + '/' + os.path.basename(path), self.stored())
+        # After an Open the program saves beside the opened copy; that file is
+        # kept, and listed with the first.
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        stored = self.stored()
+        self.assertEqual({HOME + '/test.s', OPENED + '/test.s'},
+                         {path for path, data in stored.items() if data is not None})
+        self.open_menu_item()
+        self.assertEqual(['test.s', OPENED[len(HOME) + 1:] + '/test.s'], self.open_dialog()[0])
+        self.keys(Keys.ESCAPE)
+
+    def test_save_in_one_tab_keeps_what_another_tab_kept(self):
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window('tab')
+        self.load_page()
+        second = self.driver.current_window_handle
+        # The first tab saves beside a file it opened.
+        self.driver.switch_to.window(first)
+        good = self.path('pictures', 'good.s')
+        with open(good, 'wb') as f:
+            f.write(self.picture_file('good'))
+        self.open_menu_item()
+        self.give_file(good)
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        # The second, which started before that save, saves in its home.
+        self.driver.switch_to.window(second)
+        self.left(*cell(3, 3))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.keys(Keys.ENTER)
+        stored = self.stored()
+        self.assertIn(OPENED + '/test.s', stored, "a save took away another tab's picture")
+        self.assertIn(HOME + '/test.s', stored)
+        # And the first tab's open dialog lists both.
+        self.open_menu_item()
+        self.assertEqual(['test.s', OPENED[len(HOME) + 1:] + '/test.s'], self.open_dialog()[0])
+
+
+class ChosenNames(PageTest):
+    # The user's name, and the name its copy is given in the page's files.
+    NAMES = [
+        ('wave dash typed by Japanese input', '絵〜1.s', '絵～1.s'),
+        ('Latin letter with a mark', 'café.s', 'cafe.s'),
+        ('em dash', '—.s', '―.s'),
+        ('emoji', 'ねこ😀.s', 'ねこ_.s'),
+        ('yen sign', '¥100.s', '￥100.s'),
+        ('backslash', 'a\\b.s', 'a_b.s'),
+        ('plain', 'plain.s', 'plain.s'),
+    ]
+
+    def test_every_chosen_file_reaches_the_program_by_a_name_it_carries(self):
+        picture = bytearray(self.picture_file('names'))
+        picture[-30] ^= 0xFF  # damaged, so the box names the path the program used
+        for case, name, carried in self.NAMES:
+            with self.subTest(case):
+                path = self.path('pictures', case.replace(' ', '-'), name)
+                with open(path, 'wb') as f:
+                    f.write(picture)
+                self.choose_next(path)
+                self.alt('f')
+                self.keys('o')
+                self.assertEqual('file', self.waiting_for())
+                self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
+                self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
+                self.assertEqual([OPENED + '/' + carried, 'データが壊れているようです', True], self.message_box())
+                self.keys(Keys.ENTER)
+
+    def test_file_of_a_name_outside_the_code_page_opens(self):
+        picture = self.picture_file('wave')
+        path = self.path('pictures', '絵〜1.s')
+        plain = self.path('pictures', 'plain.s')
+        for name in (path, plain):
+            with open(name, 'wb') as f:
+                f.write(picture)
+        expected, boxes = self.headless('wave', 'open:' + plain, 'snap:opened')
+        self.assertEqual([], boxes)
+        self.choose_next(path)
+        self.alt('f')
+        self.keys('o')
+        self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
+        self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
+        self.assertIsNone(self.message_box())
+        self.assert_canvas_shows(expected + 'opened.ppm', 'opened')
 
 
 def main():
