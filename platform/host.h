@@ -61,6 +61,11 @@ enum HostHeld : unsigned {
 
 enum class HostButton { Left, Middle, Right };
 
+// What a message box shows beside its text, as core read it from the
+// program's style: no symbol, or the symbol of an error, a question, a
+// warning or a piece of information.
+enum class HostBoxKind { Plain, Error, Question, Warning, Information };
+
 // One pair of an open dialog's filter, as the program passed it.
 struct HostFileFilter {
     const char* description;  // code page 932
@@ -107,8 +112,8 @@ DWORD HostTickCount();
 // CoreOpenDialogRefusal refuses under them is not taken; the dialog says in
 // itself what is missing and stays open for another name.
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8);
-// Runs a modal message box with an OK button; returns IDOK.
-int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// Runs a modal message box of `kind` with an OK button; returns IDOK.
+int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind);
 // The program has finished the file at `pathUtf8`: it closed a handle that
 // made, emptied or wrote it, or moved a file there. Files that
 // GetTempFileNameA named are not reported until moved to another name. A

@@ -17,4 +17,9 @@ void PlatformFailNextRegisterClass();
 // Null stops the recording.
 void PlatformRecordDefWindowProc(std::vector<MSG>* log);
 
+// While `log` is set, every MessageBoxA call appends the style the program
+// passed, buttons and all, which the backend is not given: it is handed
+// only the symbol core read from it. Null stops the recording.
+void PlatformRecordMessageBoxStyles(std::vector<UINT>* log);
+
 #endif

@@ -9,6 +9,7 @@ namespace {
 bool g_failNextDib = false;
 bool g_failNextRegistration = false;
 std::vector<MSG>* g_defWindowProcLog = nullptr;
+std::vector<UINT>* g_messageBoxStyleLog = nullptr;
 
 // Reads a one-shot flag and clears it.
 bool Take(bool* flag)
@@ -35,6 +36,11 @@ void PlatformRecordDefWindowProc(std::vector<MSG>* log)
     g_defWindowProcLog = log;
 }
 
+void PlatformRecordMessageBoxStyles(std::vector<UINT>* log)
+{
+    g_messageBoxStyleLog = log;
+}
+
 bool CoreTakeDibFailure()
 {
     return Take(&g_failNextDib);
@@ -49,4 +55,10 @@ void CoreRecordDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     if (g_defWindowProcLog)
         g_defWindowProcLog->push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+}
+
+void CoreRecordMessageBoxStyle(UINT style)
+{
+    if (g_messageBoxStyleLog)
+        g_messageBoxStyleLog->push_back(style);
 }

@@ -13,5 +13,8 @@ bool CoreTakeRegisterClassFailure();
 // Appends a DefWindowProcA call to the log PlatformRecordDefWindowProc set,
 // if any.
 void CoreRecordDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends a MessageBoxA call's style to the log PlatformRecordMessageBoxStyles
+// set, if any.
+void CoreRecordMessageBoxStyle(UINT style);
 
 #endif

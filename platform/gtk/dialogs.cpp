@@ -94,20 +94,21 @@ int RunModal(GtkWidget* dialog, HWND owner)
     return response;
 }
 
-GtkMessageType MessageTypeOf(UINT style)
+GtkMessageType MessageTypeOf(HostBoxKind kind)
 {
-    switch (style & 0xF0) {
-    case MB_ICONERROR:
+    switch (kind) {
+    case HostBoxKind::Error:
         return GTK_MESSAGE_ERROR;
-    case MB_ICONQUESTION:
+    case HostBoxKind::Question:
         return GTK_MESSAGE_QUESTION;
-    case MB_ICONWARNING:
+    case HostBoxKind::Warning:
         return GTK_MESSAGE_WARNING;
-    case MB_ICONINFORMATION:
+    case HostBoxKind::Information:
         return GTK_MESSAGE_INFO;
-    default:
-        return GTK_MESSAGE_OTHER;
+    case HostBoxKind::Plain:
+        break;
     }
+    return GTK_MESSAGE_OTHER;
 }
 
 // What an open dialog run needs in its response handler.
@@ -197,10 +198,10 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
     return chosen && !pathUtf8->empty();
 }
 
-int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind)
 {
     GtkWindow* parent = GtkOwnerWindow(owner);
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, MessageTypeOf(style),
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, MessageTypeOf(kind),
                                                GTK_BUTTONS_NONE, "%s", CoreAnsiToUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), CoreAnsiToUtf8(caption).c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), kOkButton, GTK_RESPONSE_OK);

@@ -74,8 +74,8 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
     }
 }
 
-int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind)
 {
-    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", kind});
     return IDOK;
 }

@@ -80,12 +80,14 @@ struct HeadlessOpenDialog {
 };
 const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs();
 
-// Every message box shown, in order, with the bytes the program passed.
+// Every message box shown, in order, with the bytes the program passed and
+// the symbol core made of its style (the style itself is the program's:
+// PlatformRecordMessageBoxStyles).
 struct HeadlessBox {
     HWND owner;
     std::string text;     // code page 932
     std::string caption;  // code page 932
-    UINT style;
+    HostBoxKind kind;
 };
 const std::vector<HeadlessBox>& HeadlessBoxes();
 

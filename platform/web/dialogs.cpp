@@ -89,28 +89,29 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
 
 namespace {
 
-// The page's name of the style's icon, its 0xF0 bits; empty for none.
-const char* IconName(UINT style)
+// The page's name of the box's symbol; empty for none.
+const char* IconName(HostBoxKind kind)
 {
-    switch (style & 0xF0) {
-    case MB_ICONHAND:
+    switch (kind) {
+    case HostBoxKind::Error:
         return "stop";
-    case MB_ICONQUESTION:
+    case HostBoxKind::Question:
         return "question";
-    case MB_ICONEXCLAMATION:
+    case HostBoxKind::Warning:
         return "exclamation";
-    case MB_ICONASTERISK:
+    case HostBoxKind::Information:
         return "information";
-    default:
-        return "";
+    case HostBoxKind::Plain:
+        break;
     }
+    return "";
 }
 
 }  // namespace
 
-int HostMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind)
 {
     pixmora_web_message_box(WebWindowNumber(owner), CoreAnsiToUtf8(text).c_str(), CoreAnsiToUtf8(caption).c_str(),
-                            IconName(style));
+                            IconName(kind));
     return IDOK;
 }

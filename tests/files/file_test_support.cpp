@@ -2,6 +2,7 @@
 
 #include "headless.h"
 #include "picture/picture.h"
+#include "testing.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -263,13 +264,19 @@ ChildOutcome RunInChild(const std::function<void()>& step)
     const bool started = child.Fork([&] {
         close(channel[0]);
         const size_t before = HeadlessBoxes().size();
+        std::vector<UINT> styles;
+        PlatformRecordMessageBoxStyles(&styles);
         step();
+        PlatformRecordMessageBoxStyles(nullptr);
         std::string report;
         const auto& boxes = HeadlessBoxes();
+        // Every box is one MessageBoxA call, so the styles pair with the boxes.
+        if (boxes.size() - before != styles.size())
+            return 97;
         for (size_t i = before; i < boxes.size(); ++i) {
             WriteField(&report, boxes[i].text);
             WriteField(&report, boxes[i].caption);
-            WriteField(&report, std::to_string(boxes[i].style));
+            WriteField(&report, std::to_string(styles[i - before]));
         }
         return WriteAll(channel[1], report) ? 0 : 98;
     });

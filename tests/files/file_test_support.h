@@ -81,7 +81,7 @@ void SetDistinctPictureState();
 struct ChildBox {
     std::string text;
     std::string caption;
-    UINT style;
+    UINT style;  // as the program passed it to MessageBoxA
 };
 struct ChildOutcome {
     bool exitedNormally = false;

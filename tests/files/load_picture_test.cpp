@@ -5,6 +5,7 @@
 #include "headless.h"
 #include "picture/picture.h"
 #include "test_pictures.h"
+#include "testing.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,18 @@ static bool FileIsClosed(const std::string& path)
     return true;
 }
 
+// The style of every box the current test showed, as the program passed it.
+static std::vector<UINT> g_styles;
+
 class LoadPictureTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDistinctPictureState(); }
+    void SetUp() override
+    {
+        SetDistinctPictureState();
+        g_styles.clear();
+        PlatformRecordMessageBoxStyles(&g_styles);
+    }
+    void TearDown() override { PlatformRecordMessageBoxStyles(nullptr); }
 
     std::string Write(const std::string& bytes)
     {
@@ -122,7 +132,8 @@ TEST_F(LoadPictureTest, MissingFileIsReportedAndChangesNothing)
     EXPECT_EQ(owner, HeadlessBoxes()[0].owner);
     EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
     EXPECT_EQ(path, HeadlessBoxes()[0].caption);
-    EXPECT_EQ(UINT(MB_OK), HeadlessBoxes()[0].style);
+    EXPECT_EQ(std::vector<UINT>{MB_OK}, g_styles);
+    EXPECT_EQ(HostBoxKind::Plain, HeadlessBoxes()[0].kind);
     EXPECT_TRUE(before == TakeSnapshot());
 }
 
@@ -159,7 +170,9 @@ static void ExpectRejected(const std::string& path, const PictureSnapshot& befor
     ASSERT_EQ(boxesBefore + 1, HeadlessBoxes().size());
     EXPECT_EQ(Cp932("データが壊れているようです"), HeadlessBoxes().back().text);
     EXPECT_EQ(path, HeadlessBoxes().back().caption);
-    EXPECT_EQ(UINT(MB_OK), HeadlessBoxes().back().style);
+    ASSERT_FALSE(g_styles.empty());
+    EXPECT_EQ(UINT(MB_OK), g_styles.back());
+    EXPECT_EQ(HostBoxKind::Plain, HeadlessBoxes().back().kind);
     EXPECT_TRUE(before == TakeSnapshot());
     EXPECT_TRUE(FileIsClosed(path));
 }

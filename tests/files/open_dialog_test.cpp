@@ -253,20 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MessageBox, IsRecordedWithItsBytes)
-{
-    HWND owner = reinterpret_cast<HWND>(0x99);
-    EXPECT_EQ(IDOK, MessageBoxA(owner, "text \x83\x5C", "caption", MB_OK | MB_ICONERROR));
-    EXPECT_EQ(IDOK, MessageBoxA(nullptr, nullptr, nullptr, MB_OK));
-    ASSERT_EQ(2u, HeadlessBoxes().size());
-    EXPECT_EQ(owner, HeadlessBoxes()[0].owner);
-    EXPECT_EQ("text \x83\x5C", HeadlessBoxes()[0].text);
-    EXPECT_EQ("caption", HeadlessBoxes()[0].caption);
-    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), HeadlessBoxes()[0].style);
-    EXPECT_EQ("", HeadlessBoxes()[1].text);
-    EXPECT_EQ(Cp932("エラー"), HeadlessBoxes()[1].caption);
-}
-
 // File > Open and File > Save as the window procedure calls them.
 class FileCommandsTest : public ::testing::Test {
 protected:

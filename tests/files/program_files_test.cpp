@@ -5,6 +5,7 @@
 #include "image_check.h"
 #include "picture/picture.h"
 #include "program_run.h"
+#include "testing.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,14 @@ std::string ThreeColourPicture()
 
 class ProgramFilesTest : public ::testing::Test {
 protected:
+    void SetUp() override { PlatformRecordMessageBoxStyles(&m_styles); }
+    void TearDown() override { PlatformRecordMessageBoxStyles(nullptr); }
+
     PublicTempFolder m_start;
     PublicTempFolder m_pictures;
     CurrentDirectoryScope m_inStart{m_start.path()};
+    // The style of every box shown, as the program passed it.
+    std::vector<UINT> m_styles;
 
     // Runs the program through `command` and closes the box it shows. Once
     // the command is done, `look` runs and the boxes shown by then go to
@@ -81,7 +87,8 @@ TEST_F(ProgramFilesTest, SaveWritesTheStartUpPictureAndConfirmsInTheWindow)
     EXPECT_EQ(m_window, m_boxes[0].owner);
     EXPECT_EQ("test.s", m_boxes[0].text);
     EXPECT_EQ(Cp932("セーブ完了"), m_boxes[0].caption);
-    EXPECT_EQ(UINT(MB_OK), m_boxes[0].style);
+    EXPECT_EQ(std::vector<UINT>{MB_OK}, m_styles);
+    EXPECT_EQ(HostBoxKind::Plain, m_boxes[0].kind);
 }
 
 TEST_F(ProgramFilesTest, OpenShowsThePictureAndSaveThenWritesBesideIt)
@@ -241,7 +248,8 @@ TEST_F(ProgramFilesTest, FailedSaveIsReportedInTheWindowAndKeepsTheOldFile)
     EXPECT_EQ(m_window, m_boxes[0].owner);
     EXPECT_EQ(Cp932("セーブできませんでした"), m_boxes[0].text);
     EXPECT_EQ("test.s", m_boxes[0].caption);
-    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), m_boxes[0].style);
+    EXPECT_EQ(std::vector<UINT>{MB_OK | MB_ICONERROR}, m_styles);
+    EXPECT_EQ(HostBoxKind::Error, m_boxes[0].kind);
     EXPECT_EQ("last good", ReadBytes(m_start / "test.s"));
     EXPECT_EQ(std::vector<std::string>{"test.s"}, FolderEntries(m_start.path()));
 }

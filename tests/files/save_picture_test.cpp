@@ -4,6 +4,7 @@
 #include "headless.h"
 #include "picture/palettes.h"
 #include "picture/picture.h"
+#include "testing.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +65,17 @@ TEST_F(SavePictureTest, ConfirmsWithTheNameAsText)
 {
     CurrentDirectoryScope inFolder(m_folder.path());
     HWND owner = reinterpret_cast<HWND>(0x1234);
+    std::vector<UINT> styles;
+    PlatformRecordMessageBoxStyles(&styles);
     SavePicture(owner, "test.s");
+    PlatformRecordMessageBoxStyles(nullptr);
     ASSERT_EQ(1u, HeadlessBoxes().size());
     const HeadlessBox& box = HeadlessBoxes()[0];
     EXPECT_EQ(owner, box.owner);
     EXPECT_EQ("test.s", box.text);
     EXPECT_EQ(Cp932("セーブ完了"), box.caption);
-    EXPECT_EQ(UINT(MB_OK), box.style);
+    EXPECT_EQ(std::vector<UINT>{MB_OK}, styles);
+    EXPECT_EQ(HostBoxKind::Plain, box.kind);
 }
 
 TEST_F(SavePictureTest, EmptyPaletteGivesTheShortestFile)
