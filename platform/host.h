@@ -66,6 +66,11 @@ enum class HostButton { Left, Middle, Right };
 // warning or a piece of information.
 enum class HostBoxKind { Plain, Error, Question, Warning, Information };
 
+// What core asks a backend to do to a top-level window: minimize it, fill
+// the screen with it, give it back its size and place from before, or open
+// its menu bar for the keyboard, with the first title selected.
+enum class HostRequest { Minimize, Maximize, Restore, OpenMenuBar };
+
 // One pair of an open dialog's filter, as the program passed it.
 struct HostFileFilter {
     const char* description;  // code page 932
@@ -100,9 +105,10 @@ void HostPresent(HWND window, const RECT* changed);
 // CoreKey, CoreMenuChosen, CoreWindowResized and the like). GetMessageA
 // calls it when the queue is empty and no window needs painting.
 void HostWaitForInput();
-// System commands that core leaves to the window manager: SC_MINIMIZE,
-// SC_MAXIMIZE, SC_RESTORE, SC_MOVE, SC_SIZE, SC_KEYMENU and the like.
-void HostSysCommand(HWND window, WPARAM command);
+// Does to the window what core's default procedure made of a command of
+// the window menu. A request the window cannot carry out, such as
+// restoring a window that is neither minimized nor maximized, does nothing.
+void HostWindowRequest(HWND window, HostRequest request);
 UINT HostDoubleClickTime();
 // Milliseconds, wrapping at 2^32. A real backend returns CoreMonotonicTicks().
 DWORD HostTickCount();

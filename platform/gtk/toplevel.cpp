@@ -320,29 +320,26 @@ void HostDestroyWindow(HWND window)
     g_windows.erase(found);
 }
 
-void HostSysCommand(HWND window, WPARAM command)
+void HostWindowRequest(HWND window, HostRequest request)
 {
     GtkHostWindow* w = GtkFindWindow(window);
     if (!w)
         return;
     GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
-    switch (command) {
-    case SC_MINIMIZE:
+    switch (request) {
+    case HostRequest::Minimize:
         gtk_window_iconify(toplevel);
         break;
-    case SC_MAXIMIZE:
+    case HostRequest::Maximize:
         gtk_window_maximize(toplevel);
         break;
-    case SC_RESTORE:
+    case HostRequest::Restore:
         gtk_window_deiconify(toplevel);
         gtk_window_unmaximize(toplevel);
         break;
-    case SC_KEYMENU:
+    case HostRequest::OpenMenuBar:
         if (w->menuBar)
             gtk_menu_shell_select_first(GTK_MENU_SHELL(w->menuBar), FALSE);
-        break;
-    default:
-        // Moving and sizing from the keyboard belong to the window manager.
         break;
     }
 }

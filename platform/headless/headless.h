@@ -113,6 +113,16 @@ HeadlessImage HeadlessClientImage(HWND window);
 const std::vector<HostMenuItem>* HeadlessWindowMenu(HWND window);
 const HostIcon* HeadlessWindowIcon(HWND window);
 int HeadlessShowCount();
+// Every request core made of a window's frame (HostWindowRequest), in order.
+struct HeadlessRequest {
+    HWND window;
+    HostRequest request;
+    bool operator==(const HeadlessRequest& other) const
+    {
+        return window == other.window && request == other.request;
+    }
+};
+const std::vector<HeadlessRequest>& HeadlessWindowRequests();
 // Called with the window and the changed part each time a paint reaches the
 // screen, until replaced; an empty function stops it.
 void HeadlessWatchPresent(std::function<void(HWND, const RECT&)> watch);

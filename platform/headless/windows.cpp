@@ -21,6 +21,7 @@ std::map<HWND, HeadlessWindow> g_windows;
 HWND g_mainWindow = nullptr;
 int g_showCount = 0;
 std::function<void(HWND, const RECT&)> g_presentWatch;
+std::vector<HeadlessRequest> g_requests;
 
 }  // namespace
 
@@ -80,24 +81,30 @@ void HostPresent(HWND window, const RECT* changed)
         g_presentWatch(window, *changed);
 }
 
-void HostSysCommand(HWND window, WPARAM command)
+void HostWindowRequest(HWND window, HostRequest request)
 {
+    g_requests.push_back({window, request});
     auto found = g_windows.find(window);
     if (found == g_windows.end())
         return;
     HeadlessWindow& w = found->second;
-    if (command == SC_MAXIMIZE && !w.maximized) {
+    if (request == HostRequest::Maximize && !w.maximized) {
         w.restored = w.outer;
         w.maximized = true;
         w.outer = RECT{0, 0, kHeadlessScreenWidth, kHeadlessScreenHeight};
         CoreWindowResized(window, &w.outer);
-    } else if (command == SC_RESTORE && w.maximized) {
+    } else if (request == HostRequest::Restore && w.maximized) {
         w.maximized = false;
         w.outer = w.restored;
         CoreWindowResized(window, &w.outer);
     }
-    // Moving, sizing by the frame and the keyboard menu need a user at a
-    // screen; the headless backend does without them.
+    // Minimizing and the keyboard menu need a user at a screen; the
+    // headless backend does without them.
+}
+
+const std::vector<HeadlessRequest>& HeadlessWindowRequests()
+{
+    return g_requests;
 }
 
 HWND HeadlessMainWindow()

@@ -72,10 +72,10 @@ void HostPresent(HWND window, const RECT* changed)
                         changed->right, changed->bottom);
 }
 
-void HostSysCommand(HWND window, WPARAM command)
+void HostWindowRequest(HWND window, HostRequest request)
 {
-    // Minimizing, maximizing, moving and sizing have no counterpart for a
-    // frame that the page lays out; the keyboard menu has.
-    if (command == SC_KEYMENU)
+    // Minimizing, maximizing and restoring have no counterpart for a frame
+    // that the page lays out; the menu bar has.
+    if (request == HostRequest::OpenMenuBar)
         pixmora_web_enter_menu(WebWindowNumber(window));
 }

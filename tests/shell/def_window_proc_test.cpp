@@ -1,10 +1,25 @@
 // DefWindowProcA: closing by WM_CLOSE, by the close command with or without
-// its low bits, by Alt+F4, and nothing for the rest.
+// its low bits, by Alt+F4, what the window menu's other commands ask of the
+// backend, and nothing for the rest.
 #include "test_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
+
+static void PrintTo(HostRequest request, std::ostream* out)
+{
+    static const char* const kNames[] = {"Minimize", "Maximize", "Restore", "OpenMenuBar"};
+    *out << kNames[static_cast<int>(request)];
+}
+
+static void PrintTo(const HeadlessRequest& r, std::ostream* out)
+{
+    PrintTo(r.request, out);
+}
 
 namespace {
 
@@ -68,6 +83,61 @@ TEST(DefaultProcedure, AltF4SendsTheCloseCommandAsItselfSays)
     EXPECT_EQ(UINT(WM_SYSCOMMAND), g_log.messages[0].message);
     EXPECT_EQ(WPARAM(SC_CLOSE), g_log.messages[0].wParam);
     EXPECT_EQ(UINT(WM_CLOSE), g_log.messages[1].message);
+}
+
+struct CommandCase {
+    const char* name;
+    WPARAM command;
+    LPARAM lParam;
+    std::vector<HostRequest> requests;  // what the backend is asked, in order
+};
+
+class SystemCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(SystemCommands, AskTheBackendInItsOwnTerms)
+{
+    const CommandCase& c = GetParam();
+    RegisterTestClass();
+    HWND window = MakeShownTestWindow();
+    const size_t before = HeadlessWindowRequests().size();
+    EXPECT_EQ(0, DefWindowProcA(window, WM_SYSCOMMAND, c.command, c.lParam));
+    std::vector<HeadlessRequest> expected;
+    for (HostRequest request : c.requests)
+        expected.push_back({window, request});
+    const std::vector<HeadlessRequest>& all = HeadlessWindowRequests();
+    EXPECT_EQ(expected, std::vector<HeadlessRequest>(all.begin() + before, all.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SystemCommands,
+    ::testing::Values(
+        CommandCase{"Minimize", SC_MINIMIZE, 0, {HostRequest::Minimize}},
+        CommandCase{"Maximize", SC_MAXIMIZE, 0, {HostRequest::Maximize}},
+        CommandCase{"Restore", SC_RESTORE, 0, {HostRequest::Restore}},
+        CommandCase{"KeyMenu", SC_KEYMENU, 0, {HostRequest::OpenMenuBar}},
+        // Alt with a letter names the menu by its mnemonic; the bar opens
+        // at its first title all the same.
+        CommandCase{"KeyMenuWithALetter", SC_KEYMENU, 'f', {HostRequest::OpenMenuBar}},
+        // The low four bits are the system's: a command from the caption's
+        // buttons or a double click on it carries some.
+        CommandCase{"MaximizeWithLowBits", SC_MAXIMIZE | 0x2, 0, {HostRequest::Maximize}},
+        CommandCase{"MinimizeWithLowBits", SC_MINIMIZE | 0xF, 0, {HostRequest::Minimize}},
+        CommandCase{"RestoreWithLowBits", SC_RESTORE | 0x2, 0, {HostRequest::Restore}},
+        // Moving and sizing from the keyboard are the window manager's.
+        CommandCase{"MoveAsksNothing", SC_MOVE, 0, {}},
+        CommandCase{"SizeAsksNothing", SC_SIZE, 0, {}},
+        CommandCase{"SizeFromAnEdgeAsksNothing", SC_SIZE | 0x8, 0, {}},
+        // The close command closes through the window's own procedure.
+        CommandCase{"CloseAsksNothing", SC_CLOSE, 0, {}},
+        // The task list's command, which this layer leaves alone.
+        CommandCase{"OtherCommandAsksNothing", 0xF130, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemCommands, ForNoWindowAskNothing)
+{
+    const size_t before = HeadlessWindowRequests().size();
+    EXPECT_EQ(0, DefWindowProcA(reinterpret_cast<HWND>(uintptr_t(0x7FF0)), WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+    EXPECT_EQ(before, HeadlessWindowRequests().size());
 }
 
 TEST(DefaultProcedure, PaintValidates)
