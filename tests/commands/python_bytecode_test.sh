@@ -14,8 +14,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 copy=$work/sources
-mkdir -p "$copy/tests" "$copy/bench" "$copy/tools" "$work/home"
-cp -r "$source/tests/support" "$source/tests/web" "$copy/tests/"
+mkdir -p "$copy/tests/platform" "$copy/bench" "$copy/tools" "$work/home"
+cp -r "$source/tests/support" "$copy/tests/"
+cp -r "$source/tests/platform/web" "$copy/tests/platform/"
 cp "$source/bench/web_startup.py" "$copy/bench/"
 # The page's server, which the tests serve the page through.
 cp "$source/tools/serve_page.py" "$copy/tools/"
@@ -24,7 +25,7 @@ export XDG_CACHE_HOME=$work/home/.cache TMPDIR=$work
 unset PYTHONDONTWRITEBYTECODE PYTHONPYCACHEPREFIX
 
 # Each program with arguments it refuses once its imports are done.
-for run in "tests/web/page_test.py" "bench/web_startup.py $work/no-such-build" "tools/serve_page.py"; do
+for run in "tests/platform/web/page_test.py" "bench/web_startup.py $work/no-such-build" "tools/serve_page.py"; do
   read -r program arguments <<<"$run"
   status=0
   (cd "$work" && /usr/bin/python3 "$copy/$program" $arguments) >"$work/out" 2>&1 || status=$?

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The web page in headless Chromium, driven through Selenium.
 
-    /usr/bin/python3 tests/web/page_test.py PAGE_FOLDER HEADLESS_VIEWS [unittest arguments]
+    /usr/bin/python3 tests/platform/web/page_test.py PAGE_FOLDER HEADLESS_VIEWS [unittest arguments]
 
 PAGE_FOLDER is the staged page of a web build (build-web/page/); HEADLESS_VIEWS is
 the web_headless_views program of the native build, which runs the same
@@ -36,7 +36,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 # The shared module is imported from the sources, which get no byte code.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, become_subreaper  # noqa: E402
 
 PAGE_FOLDER = None
@@ -592,7 +592,7 @@ class PageFiles(unittest.TestCase):
             server.close()
 
     def test_web_sh_server_serves_the_page_files_only(self):
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'serve_page.py')
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'serve_page.py')
         server = subprocess.Popen(['/usr/bin/python3', script, PAGE_FOLDER, '0'], stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, env={'PATH': '/usr/bin:/bin', 'LC_ALL': 'C'})
         try:
