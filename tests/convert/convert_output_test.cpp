@@ -25,7 +25,7 @@ std::string Picture()
     unsigned char cells[256];
     for (int i = 0; i < 256; ++i)
         cells[i] = static_cast<unsigned char>(i % 2);
-    return PictureFileBytes(palette, 2, cells);
+    return PictureFile(HeaderData(), PaletteData(palette, 2), CellData(cells));
 }
 
 // What the converter writes to a file named by its type.

@@ -89,7 +89,7 @@ TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
 {
     const Picture picture = GetParam().make();
     const Picture expected = AsPngKeepsIt(picture);
-    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(picture)));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", PictureFile(picture)));
 
     const ChildResult run = Convert({m_folder / "in.s", m_folder / "out.png"});
     EXPECT_EQ("", run.errors);
@@ -111,7 +111,7 @@ TEST_P(ConvertPictures, PngIsIndexedWithThePaletteAndTheCells)
 TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
 {
     const Picture expected = AsPngKeepsIt(GetParam().make());
-    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(GetParam().make())));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", PictureFile(GetParam().make())));
 
     const ChildResult run = Convert({"--scale", "3", m_folder / "in.s", m_folder / "big.PNG"});
     ASSERT_EQ(Exited(0), run.status) << run.errors;
@@ -129,7 +129,7 @@ TEST_P(ConvertPictures, ScaledPngMakesEachCellABlock)
 TEST_P(ConvertPictures, PngComesBackAsTheEditorsSave)
 {
     const Picture picture = GetParam().make();
-    EXPECT_TRUE(WriteBytes(m_folder / "in.s", FileOf(picture)));
+    EXPECT_TRUE(WriteBytes(m_folder / "in.s", PictureFile(picture)));
     ASSERT_EQ(Exited(0), Convert({m_folder / "in.s", m_folder / "out.png"}).status);
 
     const ChildResult run = Convert({m_folder / "out.png", m_folder / "back.S"});
@@ -147,7 +147,7 @@ TEST(RoundTrip, PictureToPngAndBackGivesTheSameBytesForEveryPaletteSize)
 {
     TempFolder folder;
     for (int count = 1; count <= 256; ++count) {
-        const std::string original = FileOf(Picture{CountingPalette(count), CellsModulo(count)});
+        const std::string original = PictureFile(Picture{CountingPalette(count), CellsModulo(count)});
         EXPECT_TRUE(WriteBytes(folder / "in.s", original));
         ASSERT_EQ(Exited(0), Convert({folder / "in.s", folder / "mid.png"}).status) << count << " entries";
         ASSERT_EQ(Exited(0), Convert({folder / "mid.png", folder / "out.s"}).status) << count << " entries";
@@ -339,7 +339,7 @@ PngLayout WrongSize(int width, int height)
     return layout;
 }
 
-const std::string kGood = FileOf(Picture{CountingPalette(3), CellsModulo(3)});
+const std::string kGood = PictureFile(Picture{CountingPalette(3), CellsModulo(3)});
 
 const Refusal kRefusals[] = {
     {"EmptyFile", std::string(), "in.s", "out.png", "in", "not a Pixmora picture or a PNG file"},
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write: Is a directory"},
         OutputFailure{"DiskFullHalfWay",
                       [](const TempFolder& f) {
-                          EXPECT_TRUE(WriteBytes(f / "in.s", FileOf(Picture{CountingPalette(256), CellsModulo(256)})));
+                          EXPECT_TRUE(WriteBytes(f / "in.s", PictureFile(Picture{CountingPalette(256), CellsModulo(256)})));
                       },
                       "cannot write: File too large"}),
     [](const ::testing::TestParamInfo<OutputFailure>& info) { return info.param.name; });

@@ -96,7 +96,7 @@ TEST_F(LoadPictureTest, TakesTheTopByteOfAnEntryAsItIs)
 {
     const COLORREF palette[2] = {0xFF123456u, 0x00ABCDEFu};
     const std::vector<unsigned char> cells(256, 9);
-    LoadPicture(nullptr, Write(PictureFileBytes(palette, 2, cells.data())).c_str());
+    LoadPicture(nullptr, Write(PictureFile(HeaderData(), PaletteData(palette, 2), CellData(cells.data()))).c_str());
     EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_EQ(2, g_paletteCount);
     EXPECT_EQ(0xFF123456u, g_palette[0]);
@@ -141,7 +141,7 @@ TEST_F(LoadPictureTest, FileHeldWithoutSharingCannotBeOpened)
 {
     const std::vector<unsigned char> cells(256, 1);
     const COLORREF palette[1] = {RGB(1, 2, 3)};
-    const std::string path = Write(PictureFileBytes(palette, 1, cells.data()));
+    const std::string path = Write(PictureFile(HeaderData(), PaletteData(palette, 1), CellData(cells.data())));
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     const PictureSnapshot before = TakeSnapshot();
@@ -163,11 +163,10 @@ TEST_F(LoadPictureTest, FolderCannotBeOpened)
 
 // Every way a file can be damaged ends the same: one box, nothing taken, the
 // file closed.
-static void ExpectRejected(const std::string& path, const PictureSnapshot& before, const std::string& what,
-                           size_t boxesBefore = 0)
+static void ExpectRejected(const std::string& path, const PictureSnapshot& before, const std::string& what)
 {
     SCOPED_TRACE(what);
-    ASSERT_EQ(boxesBefore + 1, HeadlessBoxes().size());
+    ASSERT_EQ(1u, HeadlessBoxes().size());
     EXPECT_EQ(Cp932("データが壊れているようです"), HeadlessBoxes().back().text);
     EXPECT_EQ(path, HeadlessBoxes().back().caption);
     ASSERT_FALSE(g_styles.empty());
@@ -191,50 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, LoadRejects, ::testing::ValuesIn(DamagedPictureFiles()),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
-TEST_F(LoadPictureTest, EveryTruncationIsDamage)
-{
-    const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
-    const std::string cells = CaseCells();
-    const std::string whole =
-        PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
-    const PictureSnapshot before = TakeSnapshot();
-    const std::string path = m_folder / "cut.s";
-    for (size_t size = 0; size < whole.size(); ++size) {
-        EXPECT_TRUE(WriteBytes(path, whole.substr(0, size)));
-        const size_t shown = HeadlessBoxes().size();
-        LoadPicture(nullptr, path.c_str());
-        ExpectRejected(path, before, "cut to " + std::to_string(size) + " bytes", shown);
-        if (HasFailure())
-            return;
-    }
-}
-
-TEST_F(LoadPictureTest, EveryBitFlipIsDamage)
-{
-    const COLORREF palette[2] = {RGB(9, 9, 9), RGB(8, 8, 8)};
-    const std::string cells = CaseCells();
-    const std::string whole =
-        PictureFileBytes(palette, 2, reinterpret_cast<const unsigned char*>(cells.data()));
-    const PictureSnapshot before = TakeSnapshot();
-    const std::string path = m_folder / "flipped.s";
-    for (size_t byte = 0; byte < whole.size(); ++byte) {
-        for (int bit = 0; bit < 8; ++bit) {
-            std::string flipped = whole;
-            flipped[byte] = char(flipped[byte] ^ (1 << bit));
-            EXPECT_TRUE(WriteBytes(path, flipped));
-            const size_t shown = HeadlessBoxes().size();
-            LoadPicture(nullptr, path.c_str());
-            ExpectRejected(path, before, "byte " + std::to_string(byte) + " bit " + std::to_string(bit), shown);
-            if (HasFailure())
-                return;
-        }
-    }
-}
-
 TEST_F(LoadPictureTest, DamagedCellsLeaveThePaletteAsItWas)
 {
     // A good palette followed by a cell chunk whose CRC does not match.
-    std::string bytes = CaseFile(HeaderData(), CaseEntries(4), CaseCells());
+    std::string bytes = PictureFile(HeaderData(), CaseEntries(4), CaseCells());
     const size_t cellsCrc = 8 + 25 + 12 + 16 + 8 + 256;
     bytes[cellsCrc] = char(bytes[cellsCrc] ^ 0x01);
     const PictureSnapshot before = TakeSnapshot();

@@ -45,7 +45,7 @@ const std::string& kSignature = kPictureSignatureBytes;
 // shared tables it is made from are themselves made at start-up.
 const std::string& Good()
 {
-    static const std::string good = CaseFile(HeaderData(), CaseEntries(3), CaseCells());
+    static const std::string good = PictureFile(HeaderData(), CaseEntries(3), CaseCells());
     return good;
 }
 // Offsets in Good(): the palette chunk starts at 33, the cell chunk at 57.
@@ -170,7 +170,7 @@ std::vector<VerdictCase> VerdictCases()
     const std::string header = HeaderData();
     return {
         {"AsWritten", Good(), kPictureComplete, 3},
-        {"FullPaletteAndThreeBytes", CaseFile(header, CaseEntries(255) + "abc", CaseCells()), kPictureComplete, 255},
+        {"FullPaletteAndThreeBytes", PictureFile(header, CaseEntries(255) + "abc", CaseCells()), kPictureComplete, 255},
         {"HeaderCrcWrong", WithFlippedBit(Good(), 8 + 8 + 13), kPictureRefused, 0},
         {"PaletteDataWrong", WithFlippedBit(Good(), kPaletteAt + 9), kPictureRefused, 0},
         {"CellCrcWrong", WithFlippedBit(Good(), kCellsAt + 8 + 256 + 3), kPictureRefused, 0},
@@ -281,6 +281,9 @@ TEST_P(PictureReaderCases, AgreesWithOpeningTheFile)
 INSTANTIATE_TEST_SUITE_P(Files, PictureReaderCases, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
+// The reader decides for every reader of pictures (Open, the loader module,
+// the converter), so the sweeps run here only; the others keep table cases
+// that show their own part.
 TEST(PictureReader, EveryTruncationNeedsMoreAndEveryBitFlipIsRefused)
 {
     for (size_t size = 0; size < Good().size(); ++size)
@@ -298,7 +301,7 @@ TEST(PictureReader, EveryTruncationNeedsMoreAndEveryBitFlipIsRefused)
 TEST(PictureReader, TakesTheLongestChunkAndRefusesOneByteMore)
 {
     const std::string longest =
-        CaseFile(HeaderData(), CaseEntries(3), CaseCells() + std::string(kMaxChunkLength - 256, 'x'));
+        PictureFile(HeaderData(), CaseEntries(3), CaseCells() + std::string(kMaxChunkLength - 256, 'x'));
     const Outcome whole = FeedWhole(longest);
     EXPECT_EQ(kPictureComplete, whole.status);
     ExpectSameOutcome(whole, FeedAsWanted(longest), "as wanted");

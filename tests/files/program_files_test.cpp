@@ -38,7 +38,7 @@ std::string ThreeColourPicture()
     const COLORREF palette[3] = {RGB(0, 0, 0), RGB(10, 200, 30), RGB(250, 40, 120)};
     std::vector<unsigned char> cells(256, 1);
     cells[0] = 2;
-    return PictureFileBytes(palette, 3, cells.data());
+    return PictureFile(HeaderData(), PaletteData(palette, 3), CellData(cells.data()));
 }
 
 class ProgramFilesTest : public ::testing::Test {
@@ -81,7 +81,7 @@ TEST_F(ProgramFilesTest, SaveWritesTheStartUpPictureAndConfirmsInTheWindow)
     const std::vector<unsigned char> cells(256, 0);
     const COLORREF palette[6] = {RGB(0, 0, 0), RGB(255, 211, 130), RGB(234, 30, 26),
                                  RGB(163, 127, 0), RGB(255, 190, 66), RGB(255, 255, 255)};
-    EXPECT_EQ(PictureFileBytes(palette, 6, cells.data()), written);
+    EXPECT_EQ(PictureFile(HeaderData(), PaletteData(palette, 6), CellData(cells.data())), written);
     ASSERT_EQ(1u, m_boxes.size());
     EXPECT_NE(nullptr, m_window);
     EXPECT_EQ(m_window, m_boxes[0].owner);
@@ -221,7 +221,7 @@ TEST_F(ProgramFilesTest, NameRefusedInTheDialogIsNeverReportedByTheProgram)
 TEST_F(ProgramFilesTest, EmptyPaletteFromAFileKeepsTheRightButtonSafe)
 {
     const std::vector<unsigned char> cells(256, 3);
-    EXPECT_TRUE(WriteBytes(m_pictures / "empty.s", PictureFileBytes(nullptr, 0, cells.data())));
+    EXPECT_TRUE(WriteBytes(m_pictures / "empty.s", PictureFile(HeaderData(), "", CellData(cells.data()))));
     HeadlessAnswerOpenDialog(m_pictures / "empty.s");
     int count = -1;
     int colour = -1;

@@ -39,7 +39,7 @@ std::string GoodPicture()
     unsigned char cells[256];
     for (int i = 0; i < 256; ++i)
         cells[i] = static_cast<unsigned char>(i);
-    return PictureFileBytes(palette, 3, cells);
+    return PictureFile(HeaderData(), PaletteData(palette, 3), CellData(cells));
 }
 
 // The bytes left in `file` after its current position.

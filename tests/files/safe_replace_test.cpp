@@ -36,7 +36,7 @@ const std::string kNewBytes = [] {
     unsigned char cells[256];
     for (int i = 0; i < 256; ++i)
         cells[i] = static_cast<unsigned char>(i % 3);
-    return PictureFileBytes(palette, 3, cells);
+    return PictureFile(HeaderData(), PaletteData(palette, 3), CellData(cells));
 }();
 
 // Only root can give a file to someone else; a test that merely wants the

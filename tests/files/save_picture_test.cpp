@@ -95,7 +95,8 @@ TEST_F(SavePictureTest, WritesEveryEntryAndCellAsItIs)
     g_paletteCount = 256;
     const PictureSnapshot before = TakeSnapshot();
     SavePicture(nullptr, "test.s");
-    EXPECT_EQ(PictureFileBytes(g_palette, 256, g_cells), ReadBytes(m_folder / "test.s"));
+    EXPECT_EQ(PictureFile(HeaderData(), PaletteData(g_palette, 256), CellData(g_cells)),
+              ReadBytes(m_folder / "test.s"));
     EXPECT_EQ(325u + 4 * 256, ReadBytes(m_folder / "test.s").size());
     EXPECT_TRUE(before == TakeSnapshot());
 }
@@ -107,7 +108,7 @@ TEST_F(SavePictureTest, CellsAboveTheCountAreWrittenUnchanged)
     g_cells[255] = 6;
     SavePicture(nullptr, "test.s");
     const std::string written = ReadBytes(m_folder / "test.s");
-    EXPECT_EQ(PictureFileBytes(g_palette, 6, g_cells), written);
+    EXPECT_EQ(PictureFile(HeaderData(), PaletteData(g_palette, 6), CellData(g_cells)), written);
 }
 
 TEST_F(SavePictureTest, SavingTwiceReplacesTheFileWhole)

@@ -130,7 +130,14 @@ std::string HeaderData()
     return BigEndian32(16) + BigEndian32(16) + std::string("\x08\x03\x00\x00\x00", 5);
 }
 
-std::string PictureFileBytes(const COLORREF* palette, int count, const unsigned char cells[256])
+std::string PictureFile(const std::string& header, const std::string& palette, const std::string& cells,
+                        const std::string& end, const std::string& after)
+{
+    return std::string("PXMA\r\n\x1A\n", 8) + ChunkBytes("IHDR", header) + ChunkBytes("PLTE", palette)
+        + ChunkBytes("IDAT", cells) + ChunkBytes("IEND", end) + after;
+}
+
+std::string PaletteData(const COLORREF* palette, int count)
 {
     std::string entries;
     for (int i = 0; i < count; ++i) {
@@ -138,8 +145,12 @@ std::string PictureFileBytes(const COLORREF* palette, int count, const unsigned 
         const char bytes[4] = {char(c), char(c >> 8), char(c >> 16), char(c >> 24)};
         entries.append(bytes, 4);
     }
-    return std::string("PXMA\r\n\x1A\n", 8) + ChunkBytes("IHDR", HeaderData()) + ChunkBytes("PLTE", entries)
-        + ChunkBytes("IDAT", std::string(reinterpret_cast<const char*>(cells), 256)) + ChunkBytes("IEND", "");
+    return entries;
+}
+
+std::string CellData(const unsigned char cells[256])
+{
+    return std::string(reinterpret_cast<const char*>(cells), 256);
 }
 
 bool PictureSnapshot::operator==(const PictureSnapshot& other) const

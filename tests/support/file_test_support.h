@@ -59,10 +59,17 @@ void SetOldModificationTime(const std::string& path);
 // share code with the writer it checks.
 std::string ChunkBytes(const char type[4], const std::string& data);
 std::string BigEndian32(uint32_t value);
-// A whole picture file as the format lays it out.
-std::string PictureFileBytes(const COLORREF* palette, int count, const unsigned char cells[256]);
 // The 13 header bytes of a 16 by 16 indexed picture.
 std::string HeaderData();
+// The one builder of picture files in the tests: the signature, the four
+// chunks with the given data, each with its length and a CRC from zlib, and
+// `after` behind them. The data may be anything, as damaged files need.
+std::string PictureFile(const std::string& header, const std::string& palette, const std::string& cells,
+                        const std::string& end = "", const std::string& after = "");
+// A palette chunk's data: each entry's four bytes, lowest first.
+std::string PaletteData(const COLORREF* palette, int count);
+// A cell chunk's data: the 256 cells.
+std::string CellData(const unsigned char cells[256]);
 
 // The picture state, to see that an operation changed nothing.
 struct PictureSnapshot {

@@ -30,27 +30,20 @@ std::string CaseCells(size_t size)
     return bytes;
 }
 
-std::string CaseFile(const std::string& header, const std::string& palette, const std::string& cells,
-                     const std::string& end, const std::string& after)
-{
-    return kPictureSignatureBytes + ChunkBytes("IHDR", header) + ChunkBytes("PLTE", palette)
-        + ChunkBytes("IDAT", cells) + ChunkBytes("IEND", end) + after;
-}
-
 std::vector<AcceptedFile> AcceptedPictureFiles()
 {
     const std::string header = HeaderData();
     return {
-        {"HeaderOfAnotherSize", CaseFile(BigEndian32(32) + BigEndian32(32) + "\x01\x00\x00\x00\x00", CaseEntries(3), CaseCells()), 3},
-        {"HeaderOfOtherLength", CaseFile("x", CaseEntries(3), CaseCells()), 3},
-        {"EmptyHeader", CaseFile("", CaseEntries(3), CaseCells()), 3},
-        {"EndCarryingData", CaseFile(header, CaseEntries(3), CaseCells(), "trailing data"), 3},
-        {"BytesAfterTheEnd", CaseFile(header, CaseEntries(3), CaseCells(), "", "garbage after the end"), 3},
-        {"PaletteOfSixBytes", CaseFile(header, CaseEntries(1) + "ab", CaseCells()), 1},
-        {"PaletteOfThreeBytes", CaseFile(header, "abc", CaseCells()), 0},
-        {"EmptyPalette", CaseFile(header, "", CaseCells()), 0},
-        {"FullPalette", CaseFile(header, CaseEntries(256), CaseCells()), 256},
-        {"MoreCellBytesThanCells", CaseFile(header, CaseEntries(2), CaseCells(300)), 2},
+        {"HeaderOfAnotherSize", PictureFile(BigEndian32(32) + BigEndian32(32) + "\x01\x00\x00\x00\x00", CaseEntries(3), CaseCells()), 3},
+        {"HeaderOfOtherLength", PictureFile("x", CaseEntries(3), CaseCells()), 3},
+        {"EmptyHeader", PictureFile("", CaseEntries(3), CaseCells()), 3},
+        {"EndCarryingData", PictureFile(header, CaseEntries(3), CaseCells(), "trailing data"), 3},
+        {"BytesAfterTheEnd", PictureFile(header, CaseEntries(3), CaseCells(), "", "garbage after the end"), 3},
+        {"PaletteOfSixBytes", PictureFile(header, CaseEntries(1) + "ab", CaseCells()), 1},
+        {"PaletteOfThreeBytes", PictureFile(header, "abc", CaseCells()), 0},
+        {"EmptyPalette", PictureFile(header, "", CaseCells()), 0},
+        {"FullPalette", PictureFile(header, CaseEntries(256), CaseCells()), 256},
+        {"MoreCellBytesThanCells", PictureFile(header, CaseEntries(2), CaseCells(300)), 2},
     };
 }
 
@@ -68,7 +61,7 @@ std::vector<DamagedFile> DamagedPictureFiles()
         {"Empty", ""},
         {"PngFile", std::string(reinterpret_cast<const char*>(kPngSignature), 8) + ChunkBytes("IHDR", header)
                         + ChunkBytes("PLTE", CaseEntries(3)) + ChunkBytes("IDAT", CaseCells()) + ChunkBytes("IEND", "")},
-        {"SecondSignatureHalfWrong", "PXMA\r\n\x1A\r" + CaseFile(header, CaseEntries(3), CaseCells()).substr(8)},
+        {"SecondSignatureHalfWrong", "PXMA\r\n\x1A\r" + PictureFile(header, CaseEntries(3), CaseCells()).substr(8)},
         {"LowerCaseType", signature + ChunkBytes("ihdr", header) + ChunkBytes("PLTE", CaseEntries(3))
                               + ChunkBytes("IDAT", CaseCells()) + ChunkBytes("IEND", "")},
         {"UnknownChunk", signature + ChunkBytes("IHDR", header) + ChunkBytes("tEXt", "note")
@@ -79,10 +72,10 @@ std::vector<DamagedFile> DamagedPictureFiles()
                            + ChunkBytes("IDAT", CaseCells())},
         {"EndOfAnotherType", signature + ChunkBytes("IHDR", header) + ChunkBytes("PLTE", CaseEntries(3))
                                  + ChunkBytes("IDAT", CaseCells()) + ChunkBytes("IEN?", "")},
-        {"ShortCells", CaseFile(header, CaseEntries(3), CaseCells(255))},
-        {"NoCells", CaseFile(header, CaseEntries(3), "")},
-        {"LongPalette", CaseFile(header, CaseEntries(256) + "x", CaseCells())},
-        {"HugeLength", WithChunkLength(CaseFile(header, CaseEntries(3), CaseCells()), 33, 0xFFFFFFFFu)},
-        {"LengthBeyondTheFile", WithChunkLength(CaseFile(header, CaseEntries(3), CaseCells()), 33, 100000)},
+        {"ShortCells", PictureFile(header, CaseEntries(3), CaseCells(255))},
+        {"NoCells", PictureFile(header, CaseEntries(3), "")},
+        {"LongPalette", PictureFile(header, CaseEntries(256) + "x", CaseCells())},
+        {"HugeLength", WithChunkLength(PictureFile(header, CaseEntries(3), CaseCells()), 33, 0xFFFFFFFFu)},
+        {"LengthBeyondTheFile", WithChunkLength(PictureFile(header, CaseEntries(3), CaseCells()), 33, 100000)},
     };
 }

@@ -33,8 +33,5 @@ extern const std::string kPictureSignatureBytes;
 std::string CaseEntries(int count);
 // `size` cell bytes, byte i holding 5i.
 std::string CaseCells(size_t size = 256);
-// A file of the four chunks with the given data, and bytes after it.
-std::string CaseFile(const std::string& header, const std::string& palette, const std::string& cells,
-                     const std::string& end = "", const std::string& after = "");
 
 #endif

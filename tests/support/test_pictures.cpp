@@ -2,9 +2,10 @@
 
 #include "file_test_support.h"
 
-std::string FileOf(const Picture& picture)
+std::string PictureFile(const Picture& picture)
 {
-    return PictureFileBytes(picture.palette.data(), int(picture.palette.size()), picture.cells.data());
+    return PictureFile(HeaderData(), PaletteData(picture.palette.data(), int(picture.palette.size())),
+                       CellData(picture.cells.data()));
 }
 
 std::vector<COLORREF> CountingPalette(int count)

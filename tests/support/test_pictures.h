@@ -15,8 +15,8 @@ struct Picture {
     std::vector<unsigned char> cells;
 };
 
-// The picture's file as the format lays it out.
-std::string FileOf(const Picture& picture);
+// The picture's file, made by PictureFile from its entries and cells.
+std::string PictureFile(const Picture& picture);
 // `count` entries that all differ: red i, green 255 - i, blue 7i.
 std::vector<COLORREF> CountingPalette(int count);
 // 256 cells running from 0 to count - 1 over and over; 0 to 255 for a count

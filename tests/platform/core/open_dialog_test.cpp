@@ -292,8 +292,9 @@ TEST_F(FileCommandsTest, NameOutsideCodePage932IsReportedAsMissing)
     const std::string chosen = m_pictures / "smile\xF0\x9F\x98\x80.s";
     const COLORREF palette[1] = {RGB(1, 2, 3)};
     std::vector<unsigned char> cells(256, 0);
-    EXPECT_TRUE(WriteBytes(chosen, PictureFileBytes(palette, 1, cells.data())));
-    EXPECT_TRUE(WriteBytes(m_pictures / "smile?.s", PictureFileBytes(palette, 1, cells.data())));
+    const std::string picture = PictureFile(HeaderData(), PaletteData(palette, 1), CellData(cells.data()));
+    EXPECT_TRUE(WriteBytes(chosen, picture));
+    EXPECT_TRUE(WriteBytes(m_pictures / "smile?.s", picture));
     SetDistinctPictureState();
     const PictureSnapshot before = TakeSnapshot();
 
@@ -309,7 +310,7 @@ TEST_F(FileCommandsTest, SaveAfterOpenWritesIntoTheOpenedFolder)
 {
     const COLORREF palette[3] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)};
     std::vector<unsigned char> cells(256, 2);
-    const std::string picture = PictureFileBytes(palette, 3, cells.data());
+    const std::string picture = PictureFile(HeaderData(), PaletteData(palette, 3), CellData(cells.data()));
     EXPECT_TRUE(WriteBytes(m_pictures / "opened.s", picture));
 
     HeadlessAnswerOpenDialog(m_pictures / "opened.s");
