@@ -11,7 +11,9 @@ the frame after the program first waits for input with its window shown and
 fitted (the mark "pixmora-first-view-painted" of platform/web/page.js).
 Each cold run starts a fresh Chromium with an empty profile, so nothing is
 cached; the warm runs reload the page in one Chromium, with its HTTP cache
-and compiled code cache. The page is served from a thread of this process on
+and compiled code cache; the kept runs reload it as the warm ones do once the
+browser's store holds two 50 MB files beside the home folder, as copies of
+chosen files did that an earlier page kept. The page is served from a thread of this process on
 a free loopback port; every process started is ended by its pid.
 """
 
@@ -30,6 +32,29 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from headless_chromium import Browser, PageServer, become_subreaper  # noqa: E402
 
 MARK = 'pixmora-first-view-painted'
+
+# Two large files in the page's store, in the records of emscripten's IDBFS
+# (platform/web/store.js), in a folder below the home folder.
+KEEP_LARGE_FILES = """
+var done = arguments[arguments.length - 1];
+var request = indexedDB.open('/home/web_user', 21);
+request.onupgradeneeded = function() {
+  var files = request.result.createObjectStore('FILE_DATA');
+  files.createIndex('timestamp', 'timestamp', {unique: false});
+};
+request.onerror = function() { done(false); };
+request.onsuccess = function() {
+  var db = request.result;
+  var tx = db.transaction(['FILE_DATA'], 'readwrite');
+  var files = tx.objectStore('FILE_DATA');
+  files.put({timestamp: new Date(), mode: 16895}, '/home/web_user/opened');
+  for (var i = 1; i <= 2; ++i)
+    files.put({timestamp: new Date(), mode: 33206, contents: new Uint8Array(50 << 20).fill(i)},
+              '/home/web_user/opened/large-' + i + '.s');
+  tx.oncomplete = function() { db.close(); done(true); };
+  tx.onabort = function() { db.close(); done(false); };
+};
+"""
 
 
 def first_view(browser, url):
@@ -71,11 +96,17 @@ def main():
             finally:
                 browser.close()
         warm = []
+        kept = []
         browser = Browser(tempfile.mkdtemp(dir=work))
         try:
             first_view(browser, server.url)
             for _ in range(runs):
                 warm.append(first_view(browser, server.url))
+            browser.driver.set_script_timeout(120)
+            if not browser.driver.execute_async_script(KEEP_LARGE_FILES):
+                sys.exit('web_startup.py: the browser did not keep the large files')
+            for _ in range(runs):
+                kept.append(first_view(browser, server.url))
         finally:
             browser.close()
     finally:
@@ -85,6 +116,7 @@ def main():
     print('navigation to first complete view, median of %d (min, max):' % runs)
     print('  cold, fresh profile: %7.1f ms (%.1f, %.1f)' % (statistics.median(cold), min(cold), max(cold)))
     print('  warm, reload:        %7.1f ms (%.1f, %.1f)' % (statistics.median(warm), min(warm), max(warm)))
+    print('  warm, 100 MB kept:   %7.1f ms (%.1f, %.1f)' % (statistics.median(kept), min(kept), max(kept)))
     print('load: %s' % ' '.join(open('/proc/loadavg').read().split()[:3]))
 
 

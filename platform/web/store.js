@@ -179,6 +179,12 @@ var LibraryPixmoraStore = {
           console.warn('Pixmora: the files kept in this browser could not be read');
         removeRunDependency('pixmora-files');
       });
+      // What another tab kept meanwhile is known when this one is looked at
+      // again, so that its open dialog offers it.
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden)
+          store.pictures(function() {});
+      });
     },
 
     readRecords: function(keys, done) {
