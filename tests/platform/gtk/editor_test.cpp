@@ -2,7 +2,9 @@
 // the headless rendering of the same actions.
 #include "desktop_editor.h"
 #include "headless_run.h"
+#include "text.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -232,7 +234,12 @@ TEST_F(DesktopEditor, RecordsAChosenFileInTheSessionsOwnDataFolder)
     ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(picture));
     // GTK writes the record a moment after the chooser has closed.
     const std::string record = m_session.Home().data + "/recently-used.xbel";
-    const std::string uri = "file://" + picture;
+    // GTK escapes the path in the URI it records, a space and a Japanese
+    // folder name included, as GLib does.
+    gchar* escaped = g_filename_to_uri(picture.c_str(), nullptr, nullptr);
+    ASSERT_NE(nullptr, escaped);
+    const std::string uri = escaped;
+    g_free(escaped);
     bool recorded = false;
     for (int waited = 0; !recorded && waited < kWindowTimeoutMs; waited += 50) {
         recorded = ReadBytes(record).find(uri) != std::string::npos;
@@ -259,7 +266,8 @@ TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheSc
                               HeadlessCommand(40004), Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(3u, expected.size());
     ASSERT_FALSE(HeadlessBoxes().empty());
-    EXPECT_EQ(damaged, HeadlessBoxes().back().caption);
+    // The program titles the box with the path in its own code page.
+    EXPECT_EQ(Cp932(damaged), HeadlessBoxes().back().caption);
     // The program leaves its view alone when the file is damaged.
     ASSERT_TRUE(ImagesEqual(expected[1], expected[2], "headless-after-damaged"));
 

@@ -30,7 +30,18 @@ bool XdotoolDriver::Keys(const std::string& keys) const
 
 bool XdotoolDriver::Type(const std::string& text) const
 {
-    return Run({"type", "--delay", "5", text});
+    // xdotool reads the text in its locale's encoding and refuses what the
+    // POSIX locale's ASCII lacks; the text is UTF-8, whatever locale the
+    // programs it types into run in.
+    std::vector<std::string> environment;
+    for (const std::string& variable : m_environment) {
+        if (variable.rfind("LC_ALL=", 0) != 0)
+            environment.push_back(variable);
+    }
+    environment.push_back("LC_ALL=C.UTF-8");
+    const ChildResult result =
+        RunChild({"xdotool", "type", "--delay", "5", text}, environment, "", kXdotoolTimeoutMs);
+    return result.status == Exited(0);
 }
 
 bool XdotoolDriver::Click(int x, int y, int button, int count, int delayMs) const

@@ -21,6 +21,7 @@ public:
     bool Focus(WindowId window) const;
     // Keys as xdotool names them, e.g. "alt+f".
     bool Keys(const std::string& keys) const;
+    // Types `text`, UTF-8 in any locale, into the focused window.
     bool Type(const std::string& text) const;
     // Moves the pointer to the screen point (x, y) and presses `button`
     // `count` times, `delayMs` apart.
