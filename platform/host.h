@@ -116,7 +116,7 @@ DWORD HostTickCount();
 // when the user cancels, the dialog cannot be shown or its owner goes.
 // `flags` are the OFN_ flags the program passed: a name that
 // CoreOpenDialogRefusal refuses under them is not taken; the dialog says in
-// itself what is missing and stays open for another name.
+// itself why and stays open for another name. It lists regular files only.
 bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8);
 // Runs a modal message box of `kind` with an OK button; returns IDOK.
 int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind);
@@ -170,8 +170,10 @@ void CoreDispatchPaints();
 // HostDestroyWindow for it before this returns.
 void CoreWindowDestroyed(HWND window);
 // Why an open dialog run with `flags` must refuse the UTF-8 name `pathUtf8`
-// (relative to the current directory): OFN_PATHMUSTEXIST when its folder does
-// not exist, OFN_FILEMUSTEXIST when the file does not; 0 when it may take it.
+// (relative to the current directory): FNERR_INVALIDFILENAME, whatever the
+// flags, when code page 932 cannot carry its full path to the program;
+// OFN_PATHMUSTEXIST when its folder does not exist; OFN_FILEMUSTEXIST when
+// no regular file is there; 0 when it may take it.
 DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8);
 std::string CoreAnsiToUtf8(const char* ansi);
 std::string CoreUtf8ToAnsi(const char* utf8);

@@ -54,24 +54,51 @@ static std::string AbsolutePath(const std::string& utf8)
 
 // Only what is known to be missing refuses a name: a folder that may not be
 // searched hides whether the name is there, and opening it will tell.
-static bool Missing(const std::string& utf8, bool folder)
+static bool FolderMissing(const std::string& folderUtf8)
+{
+    struct stat info;
+    if (stat(folderUtf8.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return !S_ISDIR(info.st_mode);
+}
+
+// No file is there when nothing is, or when what is there is a folder, which
+// the dialog goes into instead of returning, or a pipe, a socket or a
+// device, which the system's dialog does not show and whose first read could
+// keep the program waiting. As for folders, a name that may not be looked up
+// is taken, and opening it will tell.
+static bool NotAFile(const std::string& utf8)
 {
     struct stat info;
     if (stat(utf8.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR;
-    return folder ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode);
+    return !S_ISREG(info.st_mode);
 }
 
-// A folder is no answer to a dialog that opens files: the dialog goes into
-// it instead of returning it. OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST.
+// The program gets the full path in code page 932; a name that does not come
+// back from it unchanged would reach the program as another name ('?' for
+// what the code page lacks), which no file answers to.
+static bool CarriedByTheCodePage(const std::string& utf8)
+{
+    std::string ansi;
+    std::string back;
+    return CoreUtf8ToAnsiStrict(utf8.c_str(), &ansi) && CoreAnsiToUtf8Strict(ansi.c_str(), &back) && back == utf8;
+}
+
+// OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST. A name the code page cannot
+// carry is refused under any flags, since the program could never use it.
 DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8)
 {
-    if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) || !pathUtf8 || !*pathUtf8)
+    if (!pathUtf8 || !*pathUtf8)
         return 0;
     const std::string path = pathUtf8;
-    if (Missing(FolderOfPath(path), true))
+    if (!CarriedByTheCodePage(AbsolutePath(path)))
+        return FNERR_INVALIDFILENAME;
+    if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)))
+        return 0;
+    if (FolderMissing(FolderOfPath(path)))
         return OFN_PATHMUSTEXIST;
-    if ((flags & OFN_FILEMUSTEXIST) && Missing(path, false))
+    if ((flags & OFN_FILEMUSTEXIST) && NotAFile(path))
         return OFN_FILEMUSTEXIST;
     return 0;
 }

@@ -111,6 +111,24 @@ GtkMessageType MessageTypeOf(HostBoxKind kind)
     return GTK_MESSAGE_OTHER;
 }
 
+// One pair of the program's filter as a GTK filter that lists the regular
+// files its patterns match; GTK shows folders whatever the filter says.
+GtkFileFilter* FilterOf(const HostFileFilter& pair)
+{
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, CoreAnsiToUtf8(pair.description).c_str());
+    // Converted first: a code page 932 trail byte can be a letter, which
+    // the glob would split from its lead byte.
+    auto* globs = new std::vector<std::string>(GtkPatternsOf(CoreAnsiToUtf8(pair.pattern)));
+    gtk_file_filter_add_custom(
+        filter, GTK_FILE_FILTER_FILENAME,
+        [](const GtkFileFilterInfo* info, gpointer data) -> gboolean {
+            return GtkFilterLists(*static_cast<const std::vector<std::string>*>(data), info->filename);
+        },
+        globs, [](gpointer data) { delete static_cast<std::vector<std::string>*>(data); });
+    return filter;
+}
+
 // What an open dialog run needs in its response handler.
 struct OpenDialogState {
     DWORD flags;
@@ -138,8 +156,9 @@ void AddRefusalBar(GtkWidget* dialog, OpenDialogState* state)
     state->refusalText = label;
 }
 
-// GTK's chooser takes a typed name whether or not it exists, so the flags'
-// test is made here; stopping the response keeps the dialog running. The
+// GTK's chooser takes a typed name whether or not it exists or is a file,
+// and any name the file system holds, so core's test is made here; stopping
+// the response keeps the dialog running. The
 // name is read before RunModal destroys the dialog with it.
 void OnOpenResponse(GtkDialog* dialog, int response, gpointer data)
 {
@@ -179,15 +198,8 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
     gchar* folder = g_get_current_dir();
     gtk_file_chooser_set_current_folder(chooser, folder);
     g_free(folder);
-    for (int i = 0; i < count; ++i) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, CoreAnsiToUtf8(filters[i].description).c_str());
-        // Converted first: a code page 932 trail byte can be a letter, which
-        // the glob would split from its lead byte.
-        for (const std::string& glob : GtkPatternsOf(CoreAnsiToUtf8(filters[i].pattern)))
-            gtk_file_filter_add_pattern(filter, glob.c_str());
-        gtk_file_chooser_add_filter(chooser, filter);
-    }
+    for (int i = 0; i < count; ++i)
+        gtk_file_chooser_add_filter(chooser, FilterOf(filters[i]));
     g_signal_connect(dialog, "map-event", G_CALLBACK(FitOnScreen), nullptr);
 
     OpenDialogState state = {flags, pathUtf8};

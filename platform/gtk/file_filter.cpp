@@ -1,6 +1,11 @@
 // Open-dialog filter patterns.
 #include "file_filter.h"
 
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
 namespace {
 
 std::string Trimmed(const std::string& text)
@@ -48,4 +53,18 @@ std::vector<std::string> GtkPatternsOf(const std::string& windowsPatterns)
             return globs;
         start = end + 1;
     }
+}
+
+bool GtkFilterLists(const std::vector<std::string>& globs, const char* path)
+{
+    struct stat info;
+    if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    for (const std::string& glob : globs) {
+        if (fnmatch(glob.c_str(), name, 0) == 0)
+            return true;
+    }
+    return false;
 }

@@ -11,4 +11,10 @@
 // both of its cases; "*.*" and "*" match every file, with or without a dot.
 std::vector<std::string> GtkPatternsOf(const std::string& windowsPatterns);
 
+// True when an open dialog filtered by `globs` lists the entry at `path`: a
+// regular file, or a link to one, whose name matches one of the globs. The
+// system's dialog shows files only; a pipe or a device, which could keep the
+// program waiting on its first read, is never offered.
+bool GtkFilterLists(const std::vector<std::string>& globs, const char* path);
+
 #endif

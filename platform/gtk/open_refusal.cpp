@@ -9,6 +9,8 @@ namespace {
 
 const char kFileNotFound[] = "ファイルが見つかりません。\nファイル名を確認して再実行してください。";
 const char kPathNotFound[] = "パスが存在しません。\nパスを確認して再実行してください。";
+const char kNameNotCarried[] =
+    "このプログラムで使えない文字がパスに含まれています。\nファイルやフォルダーの名前を確認してください。";
 
 std::string Displayed(gchar* text)
 {
@@ -23,6 +25,8 @@ std::string Displayed(gchar* text)
 // replaced, rather than not at all.
 std::string GtkOpenRefusalText(DWORD refusal, const std::string& pathUtf8)
 {
+    if (refusal == FNERR_INVALIDFILENAME)
+        return Displayed(g_filename_display_name(pathUtf8.c_str())) + "\n" + kNameNotCarried;
     if (refusal == OFN_PATHMUSTEXIST)
         return Displayed(g_filename_display_name(pathUtf8.c_str())) + "\n" + kPathNotFound;
     return Displayed(g_filename_display_basename(pathUtf8.c_str())) + "\n" + kFileNotFound;

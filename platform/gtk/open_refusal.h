@@ -6,11 +6,12 @@
 
 #include <string>
 
-// The UTF-8 text for a name refused under `refusal`, OFN_FILEMUSTEXIST or
-// OFN_PATHMUSTEXIST, in the words of the system's own dialog: the name as
-// the user knows it, then what is missing and what to do. A missing file is
-// named by its name alone, since the dialog shows the folder it is in; a
-// missing folder by the whole path.
+// The UTF-8 text for a name refused under `refusal`, OFN_FILEMUSTEXIST,
+// OFN_PATHMUSTEXIST or FNERR_INVALIDFILENAME, in the words of the system's
+// own dialog where it has them: the name as the user knows it, then what is
+// wrong and what to do. A missing file is named by its name alone, since the dialog shows the
+// folder it is in; a missing folder, and a path the program's code page
+// cannot carry, which may be so for any of its folders, by the whole path.
 std::string GtkOpenRefusalText(DWORD refusal, const std::string& pathUtf8);
 
 #endif

@@ -54,4 +54,8 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn);
 }
 #endif
 
+// The common dialogs' error code for a name that is no valid file name: why
+// the open dialog refuses a name that the ANSI code page cannot carry.
+#define FNERR_INVALIDFILENAME 0x3002
+
 #endif

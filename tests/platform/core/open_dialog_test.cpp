@@ -198,7 +198,9 @@ TEST_F(OpenDialogDeathTest, RefusedNameWithNoOtherAnswerIsABrokenTest)
 }
 
 // Which names the dialog refuses under which flags. Names are relative to
-// the test's folder, which holds the file "cat.s" and the folder "sub".
+// the test's folder, which holds the file "cat.s", the folder "sub", a link
+// "link.s" to "cat.s", a named pipe "pipe.s", and the files "smile😀.s",
+// "café/pic.s" and "\xFF.s", whose names code page 932 cannot carry.
 struct RefusalCase {
     const char* name;
     DWORD flags;
@@ -216,6 +218,12 @@ class OpenDialogRefusal : public OpenDialogTest, public ::testing::WithParamInte
 TEST_P(OpenDialogRefusal, RefusesWhatTheFlagsRequireAndTakesTheRest)
 {
     ASSERT_EQ(0, mkdir((m_folder / "sub").c_str(), 0755));
+    ASSERT_EQ(0, symlink("cat.s", (m_folder / "link.s").c_str()));
+    ASSERT_EQ(0, mkfifo((m_folder / "pipe.s").c_str(), 0644));
+    ASSERT_TRUE(WriteBytes(m_folder / "smile\xF0\x9F\x98\x80.s", ""));
+    ASSERT_EQ(0, mkdir((m_folder / "caf\xC3\xA9").c_str(), 0755));
+    ASSERT_TRUE(WriteBytes(m_folder / "caf\xC3\xA9/pic.s", ""));
+    ASSERT_TRUE(WriteBytes(m_folder / "\xFF.s", ""));
     CurrentDirectoryScope inFolder(m_folder.path());
     m_dialog.Flags = GetParam().flags | OFN_HIDEREADONLY;
     HeadlessAnswerOpenDialog(GetParam().path);
@@ -250,7 +258,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FolderIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "sub", OFN_FILEMUSTEXIST},
         RefusalCase{"PathMustExistTakesANewNameInAFolder", OFN_PATHMUSTEXIST, "sub/new.s", 0},
         RefusalCase{"PathMustExistRefusesAMissingFolder", OFN_PATHMUSTEXIST, "none/new.s", OFN_PATHMUSTEXIST},
-        RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", 0}),
+        RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", 0},
+        RefusalCase{"LinkToAFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "link.s", 0},
+        // A pipe's reader waits for its writer; the system's dialog shows
+        // files only.
+        RefusalCase{"NamedPipeIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "pipe.s", OFN_FILEMUSTEXIST},
+        RefusalCase{"DeviceIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "/dev/null", OFN_FILEMUSTEXIST},
+        RefusalCase{"PathMustExistTakesAPipesName", OFN_PATHMUSTEXIST, "pipe.s", 0},
+        // The program would get '?' in their place and find no file.
+        RefusalCase{"NameOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "smile\xF0\x9F\x98\x80.s",
+                    FNERR_INVALIDFILENAME},
+        RefusalCase{"FolderOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "caf\xC3\xA9/pic.s",
+                    FNERR_INVALIDFILENAME},
+        RefusalCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xFF.s", FNERR_INVALIDFILENAME},
+        RefusalCase{"NoFlagsStillRefuseWhatTheCodePageCannotCarry", 0, "caf\xC3\xA9/new.s", FNERR_INVALIDFILENAME},
+        RefusalCase{"NameInTheCodePageIsLookedFor", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xE7\xB5\xB5.s", OFN_FILEMUSTEXIST}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // File > Open and File > Save as the window procedure calls them.
@@ -285,10 +307,11 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothingAndSaysNothing)
     EXPECT_EQ(m_start.path(), CurrentFolder());
 }
 
-TEST_F(FileCommandsTest, NameOutsideCodePage932IsReportedAsMissing)
+TEST_F(FileCommandsTest, NameOutsideCodePage932IsRefusedByTheDialogAndChangesNothing)
 {
-    // The program sees '?' for a character its code page lacks, as an ANSI
-    // program does on Windows, and no file answers to that name.
+    // The program would see '?' for a character its code page lacks, as an
+    // ANSI program does on Windows, and open "smile?.s" or find no file; the
+    // dialog refuses the name instead, and the user cancels.
     const std::string chosen = m_pictures / "smile\xF0\x9F\x98\x80.s";
     const COLORREF palette[1] = {RGB(1, 2, 3)};
     std::vector<unsigned char> cells(256, 0);
@@ -299,11 +322,14 @@ TEST_F(FileCommandsTest, NameOutsideCodePage932IsReportedAsMissing)
     const PictureSnapshot before = TakeSnapshot();
 
     HeadlessAnswerOpenDialog(chosen);
+    HeadlessCancelOpenDialog();
     EXPECT_EQ(0, OnFileOpen(nullptr, 0, 0));
-    ASSERT_EQ(1u, HeadlessBoxes().size());
-    EXPECT_EQ(Cp932("ファイルがありません"), HeadlessBoxes()[0].text);
-    EXPECT_EQ(m_pictures / "smile?.s", HeadlessBoxes()[0].caption);
+    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
+    ASSERT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
+    EXPECT_EQ(DWORD(FNERR_INVALIDFILENAME), HeadlessOpenDialogs()[0].refused[0].flag);
+    EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_TRUE(before == TakeSnapshot());
+    EXPECT_EQ(m_start.path(), CurrentFolder());
 }
 
 TEST_F(FileCommandsTest, SaveAfterOpenWritesIntoTheOpenedFolder)

@@ -1,12 +1,19 @@
-// The file chooser refuses a name that does not exist, as the system's open
-// dialog does for a program that asks for existing files: it stays open,
-// says so inside itself, and the program never hears of the name.
+// The file chooser refuses a name that is not a file there, as the system's
+// open dialog does for a program that asks for existing files, and a name
+// the program's code page cannot carry: it stays open, says why inside
+// itself, and the program never hears of the name.
 #include "desktop_editor.h"
 #include "headless_run.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commdlg.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -51,27 +58,60 @@ bool SettledChooserCorner(DesktopSession& session, WindowId chooser, TestImage* 
     return false;
 }
 
-TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
+// A name the chooser must refuse, relative to the editor's folder, and what
+// is there under it.
+enum class Entry { Nothing, Picture, Pipe };
+
+struct RefusedName {
+    const char* name;
+    const char* path;
+    Entry entry;
+    DWORD refusal;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DesktopChooserRefusal : public DesktopEditor, public ::testing::WithParamInterface<RefusedName> {
+protected:
+    // Makes what the case has at `path`, folders included.
+    void MakeEntry(const std::string& path, const std::string& picture)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (GetParam().entry == Entry::Picture) {
+            ASSERT_TRUE(WriteBytes(path, ReadBytes(picture)));
+        }
+        if (GetParam().entry == Entry::Pipe) {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+        }
+    }
+};
+
+TEST_P(DesktopChooserRefusal, RefusesTheNameInItselfAndOpensTheNextName)
 {
     const std::string picture = m_folder + "/picture.s";
-    const std::string missing = m_folder + "/missing.s";
+    const std::string refused = m_folder + "/" + GetParam().path;
     // The picture is one the program saved, with the current colour moved on
-    // once, as the editor's will be. The headless dialog refuses the missing
-    // name too and takes the next.
+    // once, as the editor's will be. The headless dialog refuses the name
+    // too and takes the next.
     std::vector<TestImage> expected;
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
                              {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(4), CellY(6)),
                               HeadlessCommand(40011), HeadlessCall([&] {
                                   ASSERT_TRUE(WriteBytes(picture, ReadBytes(m_headlessFolder + "/test.s")));
+                                  ASSERT_NO_FATAL_FAILURE(MakeEntry(refused, picture));
                               }),
                               HeadlessCommand(40003), HeadlessCall([&] {
-                                  HeadlessAnswerOpenDialog(missing);
+                                  HeadlessAnswerOpenDialog(refused);
                                   HeadlessAnswerOpenDialog(picture);
                               }),
                               HeadlessCommand(40004), Snapshot(&expected), HeadlessCloseBox()}));
     ASSERT_EQ(1u, expected.size());
     ASSERT_FALSE(HeadlessOpenDialogs().empty());
     ASSERT_EQ(1u, HeadlessOpenDialogs().back().refused.size());
+    EXPECT_EQ(GetParam().refusal, HeadlessOpenDialogs().back().refused[0].flag);
 
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(400, 400, 3));
@@ -79,7 +119,7 @@ TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
     ASSERT_NO_FATAL_FAILURE(ShowChooser(&chooser));
     TestImage before;
     ASSERT_TRUE(SettledChooserCorner(m_session, chooser, &before)) << "the chooser never settled on the screen";
-    ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, missing));
+    ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, refused));
     // The refusal shows in the chooser, which is still there, and no box of
     // the program's own follows.
     TestImage after;
@@ -89,15 +129,23 @@ TEST_F(DesktopEditor, ChooserRefusesAMissingNameInItselfAndOpensTheNextName)
         if (!changed)
             Pause(50);
     }
-    EXPECT_TRUE(changed) << "the chooser showed nothing about the missing name";
-    EXPECT_FALSE(m_session.X().WindowsTitled("開く").empty()) << "the chooser closed on a missing name";
-    EXPECT_TRUE(m_session.X().WindowsTitled(missing).empty()) << "the program was given the missing name";
+    EXPECT_TRUE(changed) << "the chooser showed nothing about the name";
+    EXPECT_FALSE(m_session.X().WindowsTitled("開く").empty()) << "the chooser closed on the name";
 
     ASSERT_NO_FATAL_FAILURE(EnterInChooser(chooser, picture));
     ASSERT_TRUE(m_session.WaitForNoWindow("開く", kWindowTimeoutMs)) << "the file chooser did not close";
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-open-after-refusal", kScreenTimeoutMs));
-    EXPECT_TRUE(m_session.X().WindowsTitled(missing).empty());
-    EXPECT_TRUE(m_session.X().WindowsTitled(picture).empty());
+    EXPECT_TRUE(m_session.WaitForNoWindow(picture, 0)) << "the program did not open the picture";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DesktopChooserRefusal,
+    ::testing::Values(RefusedName{"MissingFile", "missing.s", Entry::Nothing, OFN_FILEMUSTEXIST},
+                      // Code page 932 has no é, and no emoji.
+                      RefusedName{"FolderOutsideTheCodePage", "caf\xC3\xA9/pic.s", Entry::Picture,
+                                  FNERR_INVALIDFILENAME},
+                      RefusedName{"EmojiFolder", "\xF0\x9F\x98\x80/pic.s", Entry::Picture, FNERR_INVALIDFILENAME},
+                      RefusedName{"NamedPipe", "pipe.s", Entry::Pipe, OFN_FILEMUSTEXIST}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "key_codes.h"
 #include "menu_text.h"
 #include "open_refusal.h"
+#include "temp_folder.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
@@ -14,6 +15,10 @@
 
 #include <commdlg.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -171,7 +176,76 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalTextCase{"MissingFolderByTheWholePath", OFN_PATHMUSTEXIST, "/home/user/none/絵.s",
                         "/home/user/none/絵.s\nパスが存在しません。\nパスを確認して再実行してください。"},
         RefusalTextCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST, "/tmp/\xFF.s",
-                        "\xEF\xBF\xBD.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"}),
+                        "\xEF\xBF\xBD.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"},
+        RefusalTextCase{"PathOutsideTheCodePageByTheWholePath", FNERR_INVALIDFILENAME, "/home/user/caf\xC3\xA9/pic.s",
+                        "/home/user/caf\xC3\xA9/pic.s\nこのプログラムで使えない文字がパスに含まれています。\n"
+                        "ファイルやフォルダーの名前を確認してください。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the open dialog lists for the filter "*.s": the entries of a folder
+// of the test's own, made as each case says.
+enum class Made { File, Folder, Pipe, LinkToFile, DanglingLink };
+
+struct ListingCase {
+    const char* name;
+    const char* entry;
+    Made made;
+    bool listed;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FilterListing : public ::testing::TestWithParam<ListingCase> {
+protected:
+    TempFolder m_folder{"filter"};
+};
+
+TEST_P(FilterListing, OffersRegularFilesWhoseNameMatchesOnly)
+{
+    const std::string path = m_folder / GetParam().entry;
+    switch (GetParam().made) {
+    case Made::File:
+        ASSERT_TRUE(std::ofstream(path).good());
+        break;
+    case Made::Folder:
+        ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+        break;
+    case Made::Pipe:
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+        break;
+    case Made::LinkToFile:
+        ASSERT_TRUE(std::ofstream(m_folder / "target").good());
+        ASSERT_EQ(0, symlink("target", path.c_str()));
+        break;
+    case Made::DanglingLink:
+        ASSERT_EQ(0, symlink("gone", path.c_str()));
+        break;
+    }
+    EXPECT_EQ(GetParam().listed, GtkFilterLists(GtkPatternsOf("*.s"), path.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, FilterListing,
+                         ::testing::Values(ListingCase{"MatchingFile", "cat.s", Made::File, true},
+                                           ListingCase{"MatchingFileInTheOtherCase", "CAT.S", Made::File, true},
+                                           ListingCase{"JapaneseName", "\xE7\xB5\xB5.s", Made::File, true},
+                                           ListingCase{"OtherFile", "cat.png", Made::File, false},
+                                           ListingCase{"NamedPipe", "pipe.s", Made::Pipe, false},
+                                           ListingCase{"FolderWithAMatchingName", "folder.s", Made::Folder, false},
+                                           ListingCase{"LinkToAFile", "link.s", Made::LinkToFile, true},
+                                           ListingCase{"DanglingLink", "gone.s", Made::DanglingLink, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilterListings, TakeEveryPatternOfThePair)
+{
+    TempFolder folder("filter");
+    const std::string path = folder / "cat.pxm";
+    ASSERT_TRUE(std::ofstream(path).good());
+    EXPECT_TRUE(GtkFilterLists(GtkPatternsOf("*.s;*.pxm"), path.c_str()));
+    EXPECT_FALSE(GtkFilterLists(GtkPatternsOf("*.s"), path.c_str()));
+    EXPECT_TRUE(GtkFilterLists(GtkPatternsOf("*.*"), path.c_str()));
+}
 
 }  // namespace
