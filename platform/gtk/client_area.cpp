@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -19,10 +20,10 @@ bool TakesClientWords(Visual* visual, int depth)
     return depth == 24 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
-// Sends the part of the client image at (sx, sy) to (dx, dy) of `drawable`
-// in one request from the image itself: no copy of the pixels is made.
-bool PutClientImage(Display* display, Drawable drawable, const uint32_t* pixels, int width, int height, int stride,
-                    int sx, int sy, int dx, int dy, int cx, int cy)
+// Sends `cx` by `cy` pixels of an image of 0x00RRGGBB words at (sx, sy) to
+// (dx, dy) of `drawable` in one request from the image itself.
+bool PutWords(Display* display, Drawable drawable, const uint32_t* pixels, int width, int height, int stride, int sx,
+              int sy, int dx, int dy, int cx, int cy)
 {
     XImage image = {};
     image.width = width;
@@ -46,10 +47,42 @@ bool PutClientImage(Display* display, Drawable drawable, const uint32_t* pixels,
     return true;
 }
 
+// The enlarged copy of the part being put at a scale above 1, kept between
+// presents so that a present does not allocate.
+std::vector<uint32_t> g_scaled;
+
+// Sends the part `cx` by `cy` of the client image at (sx, sy) to device
+// pixel (dx, dy) of `drawable`, each client pixel as a `scale` by `scale`
+// block. At scale 1 the request is made from the client image itself, with
+// no copy of the pixels; at a larger scale from a copy of that part only.
+bool PutClientImage(Display* display, Drawable drawable, const uint32_t* pixels, int width, int height, int stride,
+                    int sx, int sy, int dx, int dy, int cx, int cy, int scale)
+{
+    if (scale == 1)
+        return PutWords(display, drawable, pixels, width, height, stride, sx, sy, dx, dy, cx, cy);
+    const int scaledWidth = cx * scale;
+    const int scaledHeight = cy * scale;
+    g_scaled.resize(size_t(scaledWidth) * scaledHeight);
+    for (int y = 0; y < cy; ++y) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) +
+                                                                 size_t(sy + y) * stride) + sx;
+        uint32_t* row = g_scaled.data() + size_t(y) * scale * scaledWidth;
+        for (int x = 0; x < cx; ++x)
+            std::fill_n(row + x * scale, scale, from[x]);
+        for (int copy = 1; copy < scale; ++copy)
+            std::copy_n(row, scaledWidth, row + size_t(copy) * scaledWidth);
+    }
+    return PutWords(display, drawable, g_scaled.data(), scaledWidth, scaledHeight, scaledWidth * 4, 0, 0, dx, dy,
+                    scaledWidth, scaledHeight);
+}
+
 // GTK's drawing on X11 goes to a pixmap of its own that cairo targets. The
 // image is put there straight from the client image too, since cairo would
-// first copy a large upload into shared memory as big as that pixmap. False
-// when `cr` is not such a target, with only a move from the widget's origin.
+// first copy a large upload into shared memory as big as that pixmap. The
+// target's device scale, the window's scale factor, maps the client area's
+// logical pixels to the pixmap's: each client pixel becomes a block of that
+// many device pixels a side. False when `cr` is not such a target, with only
+// a move from the widget's origin and a whole scale, equal on both axes.
 bool PutIntoCairoTarget(cairo_t* cr, const uint32_t* pixels, int width, int height, int stride)
 {
     cairo_surface_t* target = cairo_get_target(cr);
@@ -58,6 +91,17 @@ bool PutIntoCairoTarget(cairo_t* cr, const uint32_t* pixels, int width, int heig
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) || m.y0 != std::floor(m.y0))
+        return false;
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    const int scale = int(scaleX);
+    if (scaleX != scaleY || scale < 1 || scaleX != scale)
+        return false;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY))
         return false;
     if (!TakesClientWords(cairo_xlib_surface_get_visual(target), cairo_xlib_surface_get_depth(target)))
         return false;
@@ -69,14 +113,13 @@ bool PutIntoCairoTarget(cairo_t* cr, const uint32_t* pixels, int width, int heig
     const int bottom = std::min(height, int(std::ceil(y2)));
     if (left >= right || top >= bottom)
         return true;
-    double offsetX = 0;
-    double offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
     cairo_surface_flush(target);
-    const int dx = int(m.x0 + offsetX) + left;
-    const int dy = int(m.y0 + offsetY) + top;
-    const bool put = PutClientImage(cairo_xlib_surface_get_display(target), cairo_xlib_surface_get_drawable(target),
-                                    pixels, width, height, stride, left, top, dx, dy, right - left, bottom - top);
+    // Device offsets are in the pixmap's pixels, the matrix in logical ones.
+    const int dx = (int(m.x0) + left) * scale + int(offsetX);
+    const int dy = (int(m.y0) + top) * scale + int(offsetY);
+    const bool put =
+        PutClientImage(cairo_xlib_surface_get_display(target), cairo_xlib_surface_get_drawable(target), pixels,
+                       width, height, stride, left, top, dx, dy, right - left, bottom - top, scale);
     cairo_surface_mark_dirty(target);
     return put;
 }
@@ -156,9 +199,12 @@ bool PresentNow(GtkHostWindow* w, const RECT& changed)
     const int top = std::max<int>(changed.top, 0);
     if (!pixels || left >= right || top >= bottom)
         return true;
+    // GTK lays the window out in logical pixels; the X window has the
+    // window's scale factor as many device pixels a side for each of them.
+    const int scale = gdk_window_get_scale_factor(toplevel);
     Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    if (!PutClientImage(xdisplay, GDK_WINDOW_XID(toplevel), pixels, width, height, stride, left, top, x + left,
-                        y + top, right - left, bottom - top))
+    if (!PutClientImage(xdisplay, GDK_WINDOW_XID(toplevel), pixels, width, height, stride, left, top,
+                        (x + left) * scale, (y + top) * scale, right - left, bottom - top, scale))
         return false;
     XFlush(xdisplay);
     return true;

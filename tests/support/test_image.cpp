@@ -30,3 +30,12 @@ void FillImageRect(TestImage& image, int left, int top, int right, int bottom, u
         for (int x = std::max(left, 0); x < std::min(right, image.width); ++x)
             image.at(x, y) = colour;
 }
+
+TestImage ScaledImage(const TestImage& image, int scale)
+{
+    TestImage scaled(image.width * scale, image.height * scale);
+    for (int y = 0; y < scaled.height; ++y)
+        for (int x = 0; x < scaled.width; ++x)
+            scaled.at(x, y) = image.at(x / scale, y / scale);
+    return scaled;
+}

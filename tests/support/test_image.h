@@ -26,5 +26,8 @@ uint32_t PixelOf(uint32_t colour);
 TestImage ImageFromDib24(const void* bits, int width, int height);
 // Fills the rectangle left..right-1, top..bottom-1 (clipped to the image).
 void FillImageRect(TestImage& image, int left, int top, int right, int bottom, uint32_t colour);
+// The image with each pixel as a `scale` by `scale` block, as a screen at
+// that whole scale shows it.
+TestImage ScaledImage(const TestImage& image, int scale);
 
 #endif

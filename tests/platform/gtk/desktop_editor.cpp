@@ -20,6 +20,7 @@ void DesktopEditor::SetUp()
     m_headlessFolder = m_root + "/headless";
     ASSERT_EQ(0, mkdir(m_folder.c_str(), 0755));
     ASSERT_EQ(0, mkdir(m_headlessFolder.c_str(), 0755));
+    m_session.SetScale(Scale());
     ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb did not start";
 }
 
@@ -79,4 +80,9 @@ void DesktopEditor::AnswerBox(const std::string& caption)
     ASSERT_TRUE(m_session.Focus(box));
     ASSERT_TRUE(m_session.Keys("Return"));
     ASSERT_TRUE(m_session.WaitForNoWindow(caption, kWindowTimeoutMs)) << "the box did not close";
+}
+
+std::string DesktopScaleName(const ::testing::TestParamInfo<int>& info)
+{
+    return "Scale" + std::to_string(info.param);
 }

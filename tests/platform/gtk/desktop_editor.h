@@ -19,6 +19,8 @@ void Pause(int milliseconds);
 // into.
 class DesktopEditor : public ::testing::Test {
 protected:
+    // The scale factor the session runs at.
+    virtual int Scale() const { return 1; }
     void SetUp() override;
     void TearDown() override;
 
@@ -41,5 +43,20 @@ protected:
     std::string m_headlessFolder;
     DesktopSession m_session;
 };
+
+// The fixture of the cases that run at every whole scale users have: 1, and
+// 2 as GNOME sets on a HiDPI laptop.
+class DesktopEditorAtScale : public DesktopEditor, public ::testing::WithParamInterface<int> {
+protected:
+    int Scale() const override { return GetParam(); }
+};
+
+inline auto DesktopScales()
+{
+    return ::testing::Values(1, 2);
+}
+
+// "Scale1", "Scale2": the case names of DesktopScales().
+std::string DesktopScaleName(const ::testing::TestParamInfo<int>& info);
 
 #endif

@@ -68,7 +68,8 @@ bool DesktopSession::Start(const std::string& folder)
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    const bool started = m_server.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    const std::string screen = std::to_string(1024 * m_scale) + "x" + std::to_string(768 * m_scale) + "x24";
+    const bool started = m_server.Start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
                                          "-nolisten", "unix", "-noreset"},
                                         Environment(), folder, -1, -1, ready[1]);
     close(ready[1]);
@@ -109,6 +110,7 @@ std::vector<std::string> DesktopSession::Environment() const
     environment.push_back("GSETTINGS_BACKEND=memory");
     if (!m_display.empty())
         environment.push_back("DISPLAY=" + m_display);
+    environment.push_back("GDK_SCALE=" + std::to_string(m_scale));
     environment.insert(environment.end(), m_addedEnvironment.begin(), m_addedEnvironment.end());
     return environment;
 }
@@ -255,7 +257,10 @@ bool DesktopSession::Click(int x, int y, int button, int count, int delayMs)
 {
     int left = 0;
     int top = 0;
-    return ClientOrigin(&left, &top) && User().Click(left + x, top + y, button, count, delayMs);
+    // The middle of the pixel's block, which GTK gives the editor as that
+    // client pixel.
+    return ClientOrigin(&left, &top) &&
+           User().Click(left + x * m_scale + m_scale / 2, top + y * m_scale + m_scale / 2, button, count, delayMs);
 }
 
 bool DesktopSession::CloseBox()
@@ -271,10 +276,12 @@ bool DesktopSession::Screen(TestImage* image)
 bool DesktopSession::ClientOrigin(int* x, int* y)
 {
     ScreenRect window;
-    if (!m_x.Rectangle(m_mainWindow, &window) || window.width != kClientWidth || window.height <= kClientHeight)
+    const int width = kClientWidth * m_scale;
+    const int height = kClientHeight * m_scale;
+    if (!m_x.Rectangle(m_mainWindow, &window) || window.width != width || window.height <= height)
         return false;
     *x = window.x;
-    *y = window.y + window.height - kClientHeight;
+    *y = window.y + window.height - height;
     return true;
 }
 
@@ -285,11 +292,13 @@ bool DesktopSession::ClientArea(TestImage* image)
     TestImage screen;
     if (!ClientOrigin(&left, &top) || !Screen(&screen))
         return false;
-    if (left < 0 || top < 0 || left + kClientWidth > screen.width || top + kClientHeight > screen.height)
+    const int width = kClientWidth * m_scale;
+    const int height = kClientHeight * m_scale;
+    if (left < 0 || top < 0 || left + width > screen.width || top + height > screen.height)
         return false;
-    *image = TestImage(kClientWidth, kClientHeight);
-    for (int y = 0; y < kClientHeight; ++y) {
-        for (int x = 0; x < kClientWidth; ++x)
+    *image = TestImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
             image->at(x, y) = screen.at(left + x, top + y);
     }
     return true;
@@ -298,17 +307,17 @@ bool DesktopSession::ClientArea(TestImage* image)
 ::testing::AssertionResult DesktopSession::ClientAreaBecomes(const TestImage& expected, const std::string& name,
                                                             int timeoutMs)
 {
+    const TestImage shown = ScaledImage(expected, m_scale);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     TestImage actual;
     bool seen = false;
     do {
         seen = ClientArea(&actual) || seen;
-        if (seen && actual.width == expected.width && actual.height == expected.height &&
-            actual.pixels == expected.pixels)
+        if (seen && actual.width == shown.width && actual.height == shown.height && actual.pixels == shown.pixels)
             return ::testing::AssertionSuccess();
         Pause(30);
     } while (MillisecondsLeft(deadline) > 0);
     if (!seen)
         return ::testing::AssertionFailure() << "the editor's client area could not be found on the screen";
-    return ImagesEqual(expected, actual, name);
+    return ImagesEqual(shown, actual, name);
 }

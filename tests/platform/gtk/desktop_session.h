@@ -27,6 +27,11 @@ public:
     // Ends the session as End() does.
     ~DesktopSession();
 
+    // The whole scale factor the session's programs run at, as GNOME sets
+    // GDK_SCALE on a HiDPI screen; 1 unless set before Start. The screen is
+    // that many times larger each way, so that it holds as much.
+    void SetScale(int scale) { m_scale = scale; }
+    int Scale() const { return m_scale; }
     // Makes the session's home under `folder`, which must exist, and starts
     // Xvfb, waiting until it accepts clients. What the session's programs
     // write, their standard error included, stays under `folder`.
@@ -80,8 +85,8 @@ public:
     bool Keys(const std::string& keys);
     // Types `text` into the focused window.
     bool Type(const std::string& text);
-    // Moves the pointer to a point of the editor's client area and presses
-    // `button` `count` times, `delayMs` apart.
+    // Moves the pointer onto a pixel of the editor's client area, given in
+    // client pixels, and presses `button` `count` times, `delayMs` apart.
     bool Click(int x, int y, int button, int count = 1, int delayMs = 0);
     // Asks the editor's main window to close, as a window manager's close
     // box does (WM_DELETE_WINDOW).
@@ -89,20 +94,24 @@ public:
 
     // The whole screen.
     bool Screen(TestImage* image);
-    // Where the editor's client area lies on the screen: the main window's
-    // bottom 640 by 480 pixels, below the menu bar. False when the window
-    // is not exactly 640 pixels wide or not taller than 480.
+    // Where the editor's client area lies on the screen, in screen pixels:
+    // the main window's bottom 640 by 480 client pixels, below the menu bar.
+    // False when the window is not exactly 640 client pixels wide or not
+    // taller than 480.
     bool ClientOrigin(int* x, int* y);
-    // The 640 by 480 pixels at the client area.
+    // The screen's pixels at the client area: 640 by 480 client pixels,
+    // each as many screen pixels a side as the scale.
     bool ClientArea(TestImage* image);
-    // Waits at most `timeoutMs` for the client area to equal `expected`;
-    // fails as ImagesEqual does when it never does.
+    // Waits at most `timeoutMs` for the client area to show `expected`, an
+    // image in client pixels, each as a block of the scale's size; fails as
+    // ImagesEqual does when it never does.
     ::testing::AssertionResult ClientAreaBecomes(const TestImage& expected, const std::string& name, int timeoutMs);
 
 private:
     bool WaitUntilManaged(WindowId window, bool touchRoot);
 
     std::string m_folder;
+    int m_scale = 1;
     PrivateHome m_home;
     std::vector<std::string> m_addedEnvironment;
     std::string m_display;

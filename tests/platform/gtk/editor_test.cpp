@@ -19,7 +19,7 @@ namespace {
 // apart are two paintings.
 const int kBeyondDoubleClickMs = 800;
 
-TEST_F(DesktopEditor, StartsWithTheClientAreaFittedAndShowingTheFirstView)
+TEST_P(DesktopEditorAtScale, StartsWithTheClientAreaFittedAndShowingTheFirstView)
 {
     std::vector<TestImage> expected;
     ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(FontCaches, DesktopFraming, ::testing::Values(FontCache
                              return info.param == FontCache::System ? "SystemFontCache" : "EmptyFontCache";
                          });
 
-TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEditor)
+TEST_P(DesktopEditorAtScale, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEditor)
 {
     std::vector<TestImage> expected;
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
@@ -114,6 +114,33 @@ TEST_F(DesktopEditor, PaintsErasesAndChangesColourAndPaletteLikeTheHeadlessEdito
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[5], "desktop-two-right-presses", kScreenTimeoutMs));
     ASSERT_TRUE(m_session.Keys("Down"));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[6], "desktop-down", kScreenTimeoutMs));
+}
+
+// What the File menu and a box covered is drawn again from the client image
+// once they go.
+TEST_P(DesktopEditorAtScale, ShowsTheViewAgainAfterTheFileMenuAndTheSaveBox)
+{
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder,
+                             {HeadlessRightPress(400, 400), HeadlessLeftPress(CellX(5), CellY(6)),
+                              HeadlessLeftPress(CellX(10), CellY(2)), Snapshot(&expected), HeadlessCommand(40011),
+                              Snapshot(&expected), HeadlessKey(VK_UP), Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(3u, expected.size());
+
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(m_session.Click(400, 400, 3));
+    ASSERT_TRUE(m_session.Click(CellX(5), CellY(6), 1));
+    ASSERT_TRUE(m_session.Click(CellX(10), CellY(2), 1));
+    ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-before-menu", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Keys("alt+f"));
+    ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
+    ASSERT_TRUE(m_session.Keys("Escape"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-menu", kScreenTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("s"));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("セーブ完了"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[1], "desktop-after-box", kScreenTimeoutMs));
+    ASSERT_TRUE(m_session.Keys("Up"));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[2], "desktop-palette-after-box", kScreenTimeoutMs));
 }
 
 TEST_F(DesktopEditor, LeavesShortcutLabelsUnboundAndAltArrowsToTheSystem)
@@ -278,9 +305,14 @@ TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheSc
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-damaged", kScreenTimeoutMs));
 }
 
-TEST_F(DesktopEditor, ShowsTheMenuBarAboveTheClientArea)
+TEST_P(DesktopEditorAtScale, ShowsTheMenuBarAboveTheClientArea)
 {
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
     ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-below-menu-bar", kScreenTimeoutMs));
     int left = 0;
     int top = 0;
     ASSERT_TRUE(m_session.ClientOrigin(&left, &top));
@@ -289,10 +321,11 @@ TEST_F(DesktopEditor, ShowsTheMenuBarAboveTheClientArea)
     // The menu bar is drawn by GTK's theme, light where the view is black:
     // the row above the client area is not the view's background.
     ASSERT_GT(top, 0);
+    const int width = 640 * GetParam();
     int light = 0;
-    for (int x = left; x < left + 640; ++x)
+    for (int x = left; x < left + width; ++x)
         light += (screen.at(x, top - 1) & 0xFF) > 0x80 ? 1 : 0;
-    EXPECT_GT(light, 320);
+    EXPECT_GT(light, width / 2);
 }
 
 enum class CloseBy { AltF4, CloseBox, FileExit };
@@ -333,6 +366,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, DesktopClosing,
                                  return "FileExit";
                              }
                          });
+
+INSTANTIATE_TEST_SUITE_P(Scales, DesktopEditorAtScale, DesktopScales(), DesktopScaleName);
 
 TEST(DesktopWithoutDisplay, SaysOnOneLineThatNoDisplayCouldBeOpenedAndExitsWithZero)
 {

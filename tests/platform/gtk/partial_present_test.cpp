@@ -14,7 +14,7 @@
 
 namespace {
 
-class DesktopPartialPresent : public DesktopEditor {
+class DesktopPartialPresent : public DesktopEditorAtScale {
 protected:
     // xdotool's `command` on the main window: its options, the window, then
     // what follows the window.
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(DesktopPartialPresent, LeavesNoStalePixelAcrossExposesAndResizes)
+TEST_P(DesktopPartialPresent, LeavesNoStalePixelAcrossExposesAndResizes)
 {
     std::vector<TestImage> expected;
     ASSERT_EQ(0, RunHeadless(m_headlessFolder,
@@ -67,11 +67,12 @@ TEST_F(DesktopPartialPresent, LeavesNoStalePixelAcrossExposesAndResizes)
     const int height = value("HEIGHT");
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
-    ASSERT_TRUE(MainWindowCommand("windowsize", {"--sync"}, {std::to_string(width + 160), std::to_string(height + 120)}));
+    ASSERT_TRUE(MainWindowCommand("windowsize", {"--sync"}, {std::to_string(width + 160 * GetParam()), std::to_string(height + 120 * GetParam())}));
     // The client area keeps its top-left corner; the session's own click
-    // wants it exactly 640 pixels wide, so the pointer is moved on screen.
-    const std::string x = std::to_string(originX + CellX(5));
-    const std::string y = std::to_string(originY + CellY(5));
+    // wants it exactly 640 client pixels wide, so the pointer is moved on
+    // screen, onto the cell's block of screen pixels.
+    const std::string x = std::to_string(originX + CellX(5) * GetParam());
+    const std::string y = std::to_string(originY + CellY(5) * GetParam());
     ASSERT_TRUE(m_session.Xdotool({"mousemove", "--sync", x, y, "click", "3", "click", "1"}));
     ASSERT_TRUE(MainWindowCommand("windowsize", {"--sync"}, {std::to_string(width), std::to_string(height)}));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[2], "partial-after-resize", kScreenTimeoutMs));
@@ -81,5 +82,7 @@ TEST_F(DesktopPartialPresent, LeavesNoStalePixelAcrossExposesAndResizes)
     ASSERT_TRUE(m_session.Click(CellX(15), CellY(0), 1));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[4], "partial-last-cell", kScreenTimeoutMs));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, DesktopPartialPresent, DesktopScales(), DesktopScaleName);
 
 }  // namespace
