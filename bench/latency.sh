@@ -14,8 +14,19 @@
 # of them spread over about 0.7 ms), and the host drifts from minute to
 # minute, so the ratio is only steady with many alternating rounds.
 #
-# usage: bench/latency.sh [BUILD_DIR] [ROUNDS] [PRESSES]   (defaults: build, 12, 10)
+# With --scale S both programs run with GDK_SCALE=S, as GNOME sets it on a
+# HiDPI screen, on a screen S times larger each way; the editor's client
+# area is then 640 by 480 blocks of S by S screen pixels.
+#
+# usage: bench/latency.sh [--scale S] [BUILD_DIR] [ROUNDS] [PRESSES]
+#        (defaults: 1, build, 12, 10)
 set -euo pipefail
+scale=1
+if [[ ${1:-} == --scale ]]; then
+  scale=${2:?--scale needs a whole number}
+  shift 2
+fi
+[[ $scale =~ ^[1-9][0-9]*$ ]] || { echo "--scale takes a whole number from 1, not $scale" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-12}
@@ -26,7 +37,9 @@ command -v xdotool >/dev/null || { echo "xdotool is missing: run tools/install-d
 
 work=$(mktemp -d)
 source "$root/bench/peer_env.sh"
+PEER_SCREEN=$((1024 * scale))x$((768 * scale))
 peer_setup
+export GDK_SCALE=$scale
 cc -O2 -o "$work/press_latency" "$root/bench/press_latency.c" -lX11 -lXtst
 
 program=
@@ -62,12 +75,13 @@ run_pixmora() {
   local x y w h
   read -r x y w h < <(window_geometry '^Pixmora$')
   sleep 1
-  # The client area is the bottom 640 by 480 of the window.
-  local cx=$x cy=$((y + h - 480))
-  xdotool mousemove $((cx + 400)) $((cy + 400)) click 3
+  # The client area is the bottom 640 by 480 client pixels of the window.
+  local s=$scale
+  local cx=$x cy=$((y + h - 480 * s))
+  xdotool mousemove $((cx + 400 * s)) $((cy + 400 * s)) click 3
   sleep 0.3
-  # Cell centres lie 16 pixels apart from (58, 58).
-  "$work/press_latency" "$presses" $((cx + 58)) $((cy + 58)) 16 16 16 100 >>"$work/pixmora"
+  # Cell centres lie 16 client pixels apart from (58, 58).
+  "$work/press_latency" "$presses" $((cx + 58 * s)) $((cy + 58 * s)) $((16 * s)) 16 $((16 * s)) 100 >>"$work/pixmora"
   stop_program
 }
 
@@ -78,8 +92,10 @@ run_mtpaint() {
   read -r x y w h < <(window_geometry '^mtPaint')
   sleep 1
   # Well inside the canvas, which starts about 100 pixels in from the
-  # window's top-left corner.
-  "$work/press_latency" "$presses" $((x + 150)) $((y + 150)) 12 16 12 100 >>"$work/mtpaint"
+  # window's top-left corner, or that many times the scale if it follows
+  # GDK_SCALE.
+  local s=$scale
+  "$work/press_latency" "$presses" $((x + 150 * s)) $((y + 150 * s)) $((12 * s)) 16 $((12 * s)) 100 >>"$work/mtpaint"
   stop_program
 }
 
@@ -92,7 +108,7 @@ done
 
 p=$(median 1 "$work/pixmora")
 m=$(median 1 "$work/mtpaint")
-echo "presses each: $(wc -l <"$work/pixmora") pixmora, $(wc -l <"$work/mtpaint") mtpaint"
+echo "scale $scale, presses each: $(wc -l <"$work/pixmora") pixmora, $(wc -l <"$work/mtpaint") mtpaint"
 printf '%-8s %8.3f ms median press to screen\n' pixmora "$p"
 printf '%-8s %8.3f ms median press to screen\n' mtpaint "$m"
 printf 'ratio pixmora/mtpaint: %.2f\n' "$(awk -v a="$p" -v b="$m" 'BEGIN { print a / b }')"

@@ -3,8 +3,9 @@
 # private Japanese locale so that it shows its Japanese menu as the editor
 # does, and one Xvfb without a window manager, ended on exit.
 #
-# Needs $work, a scratch folder of the caller's. Sets DISPLAY, HOME and
-# GSETTINGS_BACKEND for both programs, and PEER_ENV: the environment
+# Needs $work, a scratch folder of the caller's, and takes PEER_SCREEN, the
+# screen's size as Xvfb spells it (1024x768 unless set). Sets DISPLAY, HOME
+# and GSETTINGS_BACKEND for both programs, and PEER_ENV: the environment
 # mtPaint is started with.
 
 peer_install() {
@@ -41,7 +42,7 @@ peer_cleanup() {
 # another server nor a server still starting can be mistaken for ours.
 peer_xvfb() {
   local n=
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${PEER_SCREEN:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do
     n=$(head -n 1 "$work/display" 2>/dev/null || true)
