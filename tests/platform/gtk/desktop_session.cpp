@@ -250,7 +250,21 @@ bool DesktopSession::Keys(const std::string& keys)
 
 bool DesktopSession::Type(const std::string& text)
 {
-    return User().Type(text);
+    // Every character beyond ASCII gets a key of its own first, named by
+    // its Unicode keysym.
+    std::vector<unsigned long> keysyms;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length > 1) {
+            unsigned long code = lead & (0x7F >> length);
+            for (int k = 1; k < length && i + k < text.size(); ++k)
+                code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            keysyms.push_back(0x01000000 | code);
+        }
+        i += size_t(length);
+    }
+    return m_x.BindKeysyms(keysyms) && User().Type(text);
 }
 
 bool DesktopSession::Click(int x, int y, int button, int count, int delayMs)

@@ -83,7 +83,7 @@ public:
     bool Focus(WindowId window);
     // Keys as xdotool names them, e.g. "alt+f", sent to the focused window.
     bool Keys(const std::string& keys);
-    // Types `text` into the focused window.
+    // Types `text`, UTF-8, into the focused window.
     bool Type(const std::string& text);
     // Moves the pointer onto a pixel of the editor's client area, given in
     // client pixels, and presses `button` `count` times, `delayMs` apart.

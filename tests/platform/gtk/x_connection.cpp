@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <ios>
 
@@ -311,6 +312,55 @@ void XConnection::DestroyWindow(WindowId window)
         return;
     XDestroyWindow(m_display, window);
     XSync(m_display, False);
+}
+
+bool XConnection::BindKeysyms(const std::vector<unsigned long>& keysyms)
+{
+    if (!Root())
+        return false;
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(m_display, &low, &high);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(m_display, KeyCode(low), high - low + 1, &perKey);
+    if (!map)
+        return false;
+    const auto bound = [&](int keycode) {
+        for (int i = 0; i < perKey; ++i) {
+            if (map[(keycode - low) * perKey + i] != NoSymbol)
+                return true;
+        }
+        return false;
+    };
+    const auto present = [&](KeySym keysym) {
+        for (int i = 0; i < (high - low + 1) * perKey; ++i) {
+            if (map[i] == keysym)
+                return true;
+        }
+        return false;
+    };
+    bool all = true;
+    int spare = high;
+    for (const unsigned long keysym : keysyms) {
+        if (present(keysym))
+            continue;
+        while (spare >= low && bound(spare))
+            --spare;
+        if (spare < low) {
+            all = false;
+            break;
+        }
+        // Both levels, so that Shift does not matter.
+        std::vector<KeySym> entry(size_t(perKey), NoSymbol);
+        entry[0] = keysym;
+        if (perKey > 1)
+            entry[1] = keysym;
+        XChangeKeyboardMapping(m_display, spare, perKey, entry.data(), 1);
+        std::copy(entry.begin(), entry.end(), map + (spare - low) * perKey);
+    }
+    XFree(map);
+    XSync(m_display, False);
+    return all;
 }
 
 void XConnection::TouchRoot()

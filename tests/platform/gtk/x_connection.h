@@ -65,6 +65,12 @@ public:
     // 0 on failure.
     WindowId MakeWindow();
     void DestroyWindow(WindowId window);
+    // Gives every keysym of `keysyms` that no key has yet a spare key of its
+    // own for the rest of the session. A typing client then finds it in the
+    // keymap, instead of binding a key to it for a moment, which a program
+    // slow to read the press would see already unbound. False when the
+    // keymap has no spare key left.
+    bool BindKeysyms(const std::vector<unsigned long>& keysyms);
     // Changes a property of the root window, which wakes the clients that
     // listen there.
     void TouchRoot();
