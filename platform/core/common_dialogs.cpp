@@ -141,8 +141,9 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
         return FALSE;
     const std::string utf8 = AbsolutePath(chosen);
 
-    // A character code page 932 lacks becomes '?', as Windows hands such a
-    // name to an ANSI program; CreateFileA then refuses it as a bad name.
+    // The dialog has refused a name that code page 932 cannot carry; were a
+    // backend to hand one over all the same, a character the code page lacks
+    // would become '?', as Windows hands such a name to an ANSI program.
     const std::string ansi = CoreUtf8ToAnsi(utf8.c_str());
     if (ansi.size() + 1 > lpofn->nMaxFile) {
         // The size the buffer would need, in its first two bytes.

@@ -64,7 +64,8 @@ void HeadlessSetDoubleClickTime(UINT milliseconds);
 // program might do in that moment.
 void HeadlessAnswerOpenDialog(const std::string& pathUtf8, std::function<void()> taken = {});
 void HeadlessCancelOpenDialog();
-// A name the dialog refused, and the flag it was refused under.
+// A name the dialog refused, and why, as CoreOpenDialogRefusal says: the
+// flag it was refused under, or FNERR_INVALIDFILENAME.
 struct HeadlessRefusal {
     std::string pathUtf8;
     DWORD flag;
