@@ -63,7 +63,7 @@ std::string CarriedCharacter(const std::string& character)
         return "\xEF\xBF\xA5";  // U+FFE5 FULLWIDTH YEN SIGN
     // A character that code page 932 gives back as another is that other.
     const std::string ansi = CoreUtf8ToAnsi(character.c_str());
-    if (!ansi.empty() && ansi != "?" && ansi.find_first_of("\\/") == std::string::npos) {
+    if (!ansi.empty() && ansi.find_first_of("?\\/") == std::string::npos) {
         const std::string back = CoreAnsiToUtf8(ansi.c_str());
         if (Carried(back))
             return back;
@@ -82,7 +82,11 @@ std::string WebCarriedName(const std::string& nameUtf8)
     std::string carried;
     for (size_t i = 0; i < nameUtf8.size();) {
         size_t length = SequenceLength(static_cast<unsigned char>(nameUtf8[i]));
-        if (i + length > nameUtf8.size())
+        bool whole = i + length <= nameUtf8.size();
+        for (size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(nameUtf8[i + k]) & 0xC0) == 0x80;
+        // A byte that starts no whole character is a character of its own.
+        if (!whole)
             length = 1;
         const std::string character = nameUtf8.substr(i, length);
         carried += length == 1 && static_cast<unsigned char>(character[0]) >= 0x80 ? "_" : CarriedCharacter(character);

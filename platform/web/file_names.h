@@ -11,7 +11,8 @@
 // one (U+301C as the U+FF5E that code page 932 gives for it), a yen sign,
 // which would become the separator byte, as the full-width yen sign, a
 // Latin letter with a mark as the letter, and any other character it lacks,
-// a separator or a control character as '_'. The extension is kept as it
+// a separator, a control character or a byte that starts no whole UTF-8
+// character as '_'. The extension is kept as it
 // is when code page 932 holds it.
 std::string WebCarriedName(const std::string& nameUtf8);
 
