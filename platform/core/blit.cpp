@@ -38,10 +38,10 @@ static void Dib24ToImage32ChangedScalar(const uint8_t* src, uint32_t* dst, int c
 // Where the processor can shuffle bytes, sixteen pixels are converted and
 // compared at a time and the rest of the row goes one by one. Every press
 // refreshes the whole view, so this blit is most of a refresh: it takes
-// BM_ViewRefresh from 200 to 360 microseconds down to about 60, and in
-// bench/latency.sh the editor's median press against the peer's from 0.89
-// to 1.00 of it down to 0.84 to 0.86. Thirty-two pixels at a time (AVX2)
-// bought no press latency that the script could tell.
+// BM_ViewRefresh from 200 to 360 microseconds down to about 60, a fifth of
+// a millisecond off every press, whose median in bench/latency.sh is 0.7 to
+// 0.9 ms. Thirty-two pixels at a time (AVX2) saved about 15 microseconds
+// more a refresh, which no run of bench/latency.sh could tell apart.
 __attribute__((target("ssse3"))) static void Dib24ToImage32ChangedSsse3(const uint8_t* src, uint32_t* dst, int count,
                                                                          int* first, int* end)
 {
