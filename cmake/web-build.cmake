@@ -6,9 +6,9 @@
 #
 # The build tools are built for the build machine (cmake/native-tools). The
 # program's literals reach code page 932 through re-encoded copies of its
-# sources, and core converts with tables made from the build machine's iconv:
-# emscripten's clang has no code page 932 execution character set, and its C
-# library's iconv cannot convert code page 932.
+# sources, since emscripten's clang has no code page 932 execution character
+# set; core converts code page 932 by tables made from the build machine's
+# iconv, as on every build.
 
 # Core and a backend call each other and are linked as one group; CMake
 # knows no way of saying so to emscripten's linker, which takes it as a
@@ -21,7 +21,7 @@ pixmora_add_win32_headers()
 pixmora_add_icon_reader()
 pixmora_add_resources(${PIXMORA_RESOURCE_SCRIPT} ${PIXMORA_ICON})
 pixmora_add_cp932_tables()
-pixmora_add_core(CP932_TABLES)
+pixmora_add_core()
 pixmora_add_backend(web)
 pixmora_add_editor(pixmora_web)
 

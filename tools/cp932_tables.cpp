@@ -5,9 +5,9 @@
 // encoded, one at a time, so the tables hold exactly iconv's answers. An
 // answer the tables cannot hold stops the build, and no file is left behind.
 
-#include <iconv.h>
+#include "core/utf8.h"
+#include "iconv_text.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -20,46 +20,6 @@ namespace {
 
 constexpr uint16_t kLead = 0xFFFE;
 constexpr uint16_t kNone = 0xFFFF;
-
-enum class Outcome { Converted, Incomplete, Invalid };
-
-// Converts `in` whole with a fresh shift state; `out` gets what came out.
-Outcome Convert(iconv_t converter, const std::string& in, std::string* out)
-{
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::string input = in;
-    char buffer[32];
-    char* inPtr = input.data();
-    size_t inLeft = input.size();
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-    out->assign(buffer, size_t(outPtr - buffer));
-    if (result == size_t(-1))
-        return errno == EINVAL ? Outcome::Incomplete : Outcome::Invalid;
-    return inLeft == 0 ? Outcome::Converted : Outcome::Invalid;
-}
-
-std::string Utf8Of(uint32_t c)
-{
-    std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // The one code point of a UTF-32LE text, or -1 when it is not exactly one.
 long OneCodePoint(const std::string& utf32)
@@ -85,13 +45,13 @@ bool Fail(const char* why, unsigned value)
 }
 
 // The character a byte sequence decodes to, kNone when it is none.
-bool Decode(iconv_t decoder, const std::string& bytes, uint16_t* unicode, bool* incomplete)
+bool Decode(const std::string& bytes, uint16_t* unicode, bool* incomplete)
 {
     std::string out;
-    const Outcome outcome = Convert(decoder, bytes, &out);
-    *incomplete = outcome == Outcome::Incomplete;
+    const TextConversion outcome = ConvertText("CP932", "UTF-32LE", bytes, &out);
+    *incomplete = outcome == TextConversion::CutOff;
     *unicode = kNone;
-    if (outcome != Outcome::Converted)
+    if (outcome != TextConversion::Whole)
         return true;
     const long c = OneCodePoint(out);
     const unsigned first = static_cast<unsigned char>(bytes[0]);
@@ -103,11 +63,11 @@ bool Decode(iconv_t decoder, const std::string& bytes, uint16_t* unicode, bool* 
     return true;
 }
 
-bool DecodeAll(iconv_t decoder, Tables* t)
+bool DecodeAll(Tables* t)
 {
     for (int b = 0; b < 256; ++b) {
         bool incomplete = false;
-        if (!Decode(decoder, std::string(1, char(b)), &t->single[b], &incomplete))
+        if (!Decode(std::string(1, char(b)), &t->single[b], &incomplete))
             return false;
         if (!incomplete)
             continue;
@@ -117,7 +77,7 @@ bool DecodeAll(iconv_t decoder, Tables* t)
         row.assign(256, kNone);
         for (int trail = 0; trail < 256; ++trail) {
             const std::string pair{char(b), char(trail)};
-            if (!Decode(decoder, pair, &row[size_t(trail)], &incomplete))
+            if (!Decode(pair, &row[size_t(trail)], &incomplete))
                 return false;
             if (incomplete)
                 return Fail("a two-byte sequence is still incomplete", unsigned(b << 8 | trail));
@@ -128,13 +88,14 @@ bool DecodeAll(iconv_t decoder, Tables* t)
     return true;
 }
 
-bool EncodeAll(iconv_t encoder, Tables* t)
+bool EncodeAll(Tables* t)
 {
     for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        std::string out;
-        if (Convert(encoder, Utf8Of(c), &out) != Outcome::Converted)
+        std::string utf8, out;
+        AppendUtf8(c, &utf8);
+        if (ConvertText("UTF-8", "CP932", utf8, &out) != TextConversion::Whole)
             continue;
         // iconv leaves out characters that only tag text, such as the
         // language tags from U+E0000.
@@ -220,17 +181,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: pixmora_cp932_tables OUTPUT.cpp\n");
         return 2;
     }
-    iconv_t decoder = iconv_open("UTF-32LE", "CP932");
-    iconv_t encoder = iconv_open("CP932", "UTF-8");
-    if (decoder == iconv_t(-1) || encoder == iconv_t(-1)) {
+    std::string out;
+    if (ConvertText("CP932", "UTF-32LE", "", &out) == TextConversion::Unavailable ||
+        ConvertText("UTF-8", "CP932", "", &out) == TextConversion::Unavailable) {
         std::fprintf(stderr, "pixmora_cp932_tables: this machine's iconv cannot convert CP932\n");
         return 1;
     }
     Tables tables;
-    const bool made = DecodeAll(decoder, &tables) && EncodeAll(encoder, &tables);
-    iconv_close(decoder);
-    iconv_close(encoder);
-    if (!made)
+    if (!DecodeAll(&tables) || !EncodeAll(&tables))
         return 1;
 
     // Written beside the target and renamed, so a failed run leaves no

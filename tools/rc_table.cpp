@@ -9,7 +9,7 @@
 #include "ico_file.h"
 #include "rc_script.h"
 
-#include "cp932_text.h"
+#include "iconv_text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -85,7 +85,7 @@ bool WriteMenus(const RcScript& script, const std::string& name, std::ostream& o
             std::string text = "nullptr";
             if (!(item.flags & kMenuSeparator)) {
                 std::string ansi;
-                if (!ToCodePage932(item.text, &ansi)) {
+                if (ConvertText("UTF-8", "CP932", item.text, &ansi) != TextConversion::Whole) {
                     *error = name + ":" + std::to_string(item.line) + ": the text \"" + Readable(item.text) +
                              "\" has no code page 932 encoding";
                     return false;

@@ -1,7 +1,7 @@
 // Finding the narrow literals of a C++ source and re-encoding what is in them.
 #include "source_literals.h"
 
-#include "cp932_text.h"
+#include "iconv_text.h"
 
 #include <cstdio>
 
@@ -51,7 +51,7 @@ struct Reader {
             ++at;
         const std::string utf8 = source.substr(start, at - start);
         std::string ansi;
-        if (!ToCodePage932(utf8, &ansi))
+        if (ConvertText("UTF-8", "CP932", utf8, &ansi) != TextConversion::Whole)
             return Fail("\"" + utf8 + "\" in a literal has no code page 932 encoding");
         for (size_t i = 0; i < ansi.size(); ++i) {
             if (!IsLeadByte(static_cast<unsigned char>(ansi[i])) || i + 1 >= ansi.size())

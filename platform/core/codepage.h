@@ -13,13 +13,11 @@ bool CoreAnsiToUtf8Strict(const char* ansi, std::string* utf8);
 // False when `utf8` is not valid UTF-8 or has a character code page 932 lacks.
 bool CoreUtf8ToAnsiStrict(const char* utf8, std::string* ansi);
 
-// The one conversion behind all four forms. A null `in` converts to the empty
-// text. With `lenient`, what cannot be converted is written as one '?' per
-// byte of code page 932, or per character of UTF-8, and skipped; otherwise
-// the conversion fails there. A build links one of two implementations:
-// codepage_iconv.cpp, where the C library's iconv knows code page 932, and
-// codepage_tables.cpp, which gives the same answers from tables made with
-// the build machine's iconv.
+// The one conversion behind all four forms, by the tables of
+// codepage_tables.h. A null `in` converts to the empty text. With `lenient`,
+// what cannot be converted is written as one '?' per byte of code page 932,
+// or per character of UTF-8, and skipped; otherwise the conversion fails
+// there.
 enum class CodePageDirection { ToUtf8, ToAnsi };
 bool CoreConvertCodePage(CodePageDirection direction, const char* in, bool lenient, std::string* out);
 

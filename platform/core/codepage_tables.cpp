@@ -1,11 +1,12 @@
-// Conversion between the ANSI code page, 932, and UTF-8 with the tables of
-// codepage_tables.h, for a C library whose iconv lacks code page 932.
+// Conversion between the ANSI code page, 932, and the UTF-8 of the file
+// system and the toolkits, with the tables of codepage_tables.h.
 //
 // The answers are iconv's: the tables are iconv's own, and UTF-8 is read as
 // strictly as iconv reads it (no overlong forms, no surrogates, nothing past
 // U+10FFFF), so what iconv refuses is refused here too.
 #include "codepage.h"
 #include "codepage_tables.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,25 +84,6 @@ bool ReadUtf8(const unsigned char* s, size_t left, uint32_t* c, size_t* used)
     *c = value;
     *used = length;
     return true;
-}
-
-void AppendUtf8(uint32_t c, std::string* out)
-{
-    if (c < 0x80) {
-        out->push_back(char(c));
-    } else if (c < 0x800) {
-        out->push_back(char(0xC0 | (c >> 6)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out->push_back(char(0xE0 | (c >> 12)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out->push_back(char(0xF0 | (c >> 18)));
-        out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    }
 }
 
 // Appends the code page 932 bytes of `c`; false when it has none.

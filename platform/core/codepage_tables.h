@@ -1,9 +1,11 @@
-// Code page 932 as data, for a C library whose iconv cannot convert it.
+// Code page 932 as data: the same answers on every build, whatever the C
+// library's iconv knows (emscripten's knows no code page 932), and no
+// converter module and its tables to load into every process at start.
 //
 // tools/cp932_tables.cpp writes these tables at build time from what the
 // build machine's iconv answers for every byte sequence and every Unicode
-// character, so a build that converts with them gives the answers the
-// desktop builds get from iconv itself.
+// character, and tests/codepage checks the conversion against iconv for all
+// of them.
 #ifndef PIXMORA_CORE_CODEPAGE_TABLES_H
 #define PIXMORA_CORE_CODEPAGE_TABLES_H
 

@@ -7,7 +7,7 @@
 #include "core/resources.h"
 #include "file_bytes.h"
 #include "temp_folder.h"
-#include "text_encoding.h"
+#include "iconv_text.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ bool ReadRes(const std::vector<uint8_t>& bytes, std::vector<CompiledResource>* r
 std::string Utf16ToCp932(const std::u16string& text)
 {
     std::string converted;
-    if (!ConvertText("UTF-16LE", "CP932", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2),
-                     &converted))
+    if (ConvertText("UTF-16LE", "CP932", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2),
+                    &converted) != TextConversion::Whole)
         return "<not convertible>";
     return converted;
 }

@@ -1,9 +1,10 @@
-// Code page 932 conversion, run against each implementation a build can
-// link: this file is compiled once with the C library's iconv behind core and
-// once with the build-time tables, and both must give iconv's answers.
+// Core's code page 932 conversion, by the tables the build made from iconv:
+// for every byte pair and every character it must give iconv's answers, and
+// the lenient forms mark what cannot be converted.
 #include "codepage.h"
 #include "host.h"
-#include "text_encoding.h"
+#include "iconv_text.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,9 @@ namespace {
 
 std::string Utf8Of(uint32_t c)
 {
-    std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-    return s;
+    std::string utf8;
+    AppendUtf8(c, &utf8);
+    return utf8;
 }
 
 std::string Hex(const std::string& bytes)
@@ -49,13 +36,13 @@ std::string Hex(const std::string& bytes)
 bool AgreesWithIconv(CodePageDirection direction, const std::string& in)
 {
     std::string expected;
-    const bool converts = direction == CodePageDirection::ToUtf8 ? ConvertText("CP932", "UTF-8", in, &expected)
-                                                                 : ConvertText("UTF-8", "CP932", in, &expected);
+    const bool toUtf8 = direction == CodePageDirection::ToUtf8;
+    const bool converts =
+        ConvertText(toUtf8 ? "CP932" : "UTF-8", toUtf8 ? "UTF-8" : "CP932", in, &expected) == TextConversion::Whole;
     std::string strict;
-    const bool strictOk = direction == CodePageDirection::ToUtf8 ? CoreAnsiToUtf8Strict(in.c_str(), &strict)
-                                                                 : CoreUtf8ToAnsiStrict(in.c_str(), &strict);
-    const std::string lenient =
-        direction == CodePageDirection::ToUtf8 ? CoreAnsiToUtf8(in.c_str()) : CoreUtf8ToAnsi(in.c_str());
+    const bool strictOk =
+        toUtf8 ? CoreAnsiToUtf8Strict(in.c_str(), &strict) : CoreUtf8ToAnsiStrict(in.c_str(), &strict);
+    const std::string lenient = toUtf8 ? CoreAnsiToUtf8(in.c_str()) : CoreUtf8ToAnsi(in.c_str());
     if (converts == strictOk && (!converts || (strict == expected && lenient == expected)))
         return true;
     ADD_FAILURE() << "input " << Hex(in) << ": iconv " << (converts ? "gives " + Hex(expected) : "refuses it")
