@@ -8,26 +8,34 @@
 
 namespace {
 
-// Converters are opened on first use and kept: the table maker and the
-// tests convert every character of Unicode one at a time, and opening one
-// loads iconv's tables each time.
+// Converters are opened on first use and kept until the process exits: the
+// table maker and the tests convert every character of Unicode one at a
+// time, and opening one loads iconv's tables each time.
 struct OpenConverter {
     std::string from;
     std::string to;
     iconv_t handle;
 };
-std::vector<OpenConverter> g_converters;
+struct OpenConverters {
+    std::vector<OpenConverter> list;
+    ~OpenConverters()
+    {
+        for (const OpenConverter& open : list)
+            iconv_close(open.handle);
+    }
+};
+OpenConverters g_converters;
 std::mutex g_convertersLock;
 
 iconv_t ConverterFor(const char* from, const char* to)
 {
-    for (const OpenConverter& open : g_converters) {
+    for (const OpenConverter& open : g_converters.list) {
         if (open.from == from && open.to == to)
             return open.handle;
     }
     const iconv_t handle = iconv_open(to, from);
     if (handle != iconv_t(-1))
-        g_converters.push_back({from, to, handle});
+        g_converters.list.push_back({from, to, handle});
     return handle;
 }
 
