@@ -1,6 +1,8 @@
 // What tests can do with the headless backend: give it a script of user
 // actions, set the clock, answer the open dialog, read the recorded message
-// boxes and the window's client image, and make platform calls fail.
+// boxes, the finished files and the window's client image, menu and icon,
+// and watch what reaches the screen. Making platform calls fail is
+// platform/testing.h's, for every backend.
 //
 // The script runs one step each time GetMessageA finds the queue empty and no
 // window to paint, so every step sees the program idle after the last one.
