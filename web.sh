@@ -10,9 +10,8 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || (( port < 1 || port > 65535 )); then
   echo "usage: ./web.sh [PORT]" >&2
   exit 2
 fi
-# The server would stop with a traceback on a port it cannot listen on, and
-# only after the build: this says why in one line, before the build and again
-# after it, since the build takes a while.
+# A port that cannot be listened on is told in one line before the build,
+# not minutes later by the server.
 check_port() {
   local refusal
   # A fresh machine has Python only once the web set is installed.
@@ -41,5 +40,4 @@ check_port
 tools/install-deps.sh web
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j"$(nproc)"
-check_port
 exec /usr/bin/python3 tools/serve_page.py build-web/page "$port"
