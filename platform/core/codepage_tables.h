@@ -4,8 +4,8 @@
 //
 // tools/cp932_tables.cpp writes these tables at build time from what the
 // build machine's iconv answers for every byte sequence and every Unicode
-// character, and tests/codepage checks the conversion against iconv for all
-// of them.
+// character, and tests/platform/core/codepage_test.cpp checks the conversion
+// against iconv for all of them.
 #ifndef PIXMORA_CORE_CODEPAGE_TABLES_H
 #define PIXMORA_CORE_CODEPAGE_TABLES_H
 
