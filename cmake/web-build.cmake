@@ -95,3 +95,7 @@ add_custom_command(
   COMMENT "Packing the page's files as pixmora-${PROJECT_VERSION}-web.zip"
   VERBATIM)
 add_custom_target(pixmora_page_zip ALL DEPENDS ${page_zip})
+# The zip's command names the staged worker, whose rule a Makefile build
+# would otherwise run in both targets at once; ordering the targets leaves
+# the rule to pixmora_page alone.
+add_dependencies(pixmora_page_zip pixmora_page)
