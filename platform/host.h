@@ -71,6 +71,18 @@ enum class HostBoxKind { Plain, Error, Question, Warning, Information };
 // its menu bar for the keyboard, with the first title selected.
 enum class HostRequest { Minimize, Maximize, Restore, OpenMenuBar };
 
+// What the program asked of the names an open dialog takes, as core keeps
+// it; a backend hands it back to CoreOpenDialogRefusal.
+struct HostOpenRules;
+
+// Why an open dialog refuses a name the user gave it.
+enum class HostRefusal {
+    None,           // the dialog takes the name
+    NotInCodePage,  // the program's code page cannot carry the full path, whatever the rules
+    NoFolder,       // the folder the name is in does not exist
+    NoFile,         // no regular file is there, though the folder is
+};
+
 // One pair of an open dialog's filter, as the program passed it.
 struct HostFileFilter {
     const char* description;  // code page 932
@@ -114,10 +126,11 @@ UINT HostDoubleClickTime();
 DWORD HostTickCount();
 // Runs the modal open dialog. True with the chosen path in UTF-8, false
 // when the user cancels, the dialog cannot be shown or its owner goes.
-// `flags` are the OFN_ flags the program passed: a name that
+// `rules` are what the program asked of the names it takes: a name that
 // CoreOpenDialogRefusal refuses under them is not taken; the dialog says in
 // itself why and stays open for another name. It lists regular files only.
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8);
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, const HostOpenRules* rules,
+                        std::string* pathUtf8);
 // Runs a modal message box of `kind` with an OK button; returns IDOK.
 int HostMessageBox(HWND owner, const char* text, const char* caption, HostBoxKind kind);
 // The program has finished the file at `pathUtf8`: it closed a handle that
@@ -169,12 +182,10 @@ void CoreDispatchPaints();
 // DestroyWindow does, so WM_DESTROY reaches its procedure and core calls
 // HostDestroyWindow for it before this returns.
 void CoreWindowDestroyed(HWND window);
-// Why an open dialog run with `flags` must refuse the UTF-8 name `pathUtf8`
-// (relative to the current directory): FNERR_INVALIDFILENAME, whatever the
-// flags, when code page 932 cannot carry its full path to the program;
-// OFN_PATHMUSTEXIST when its folder does not exist; OFN_FILEMUSTEXIST when
-// no regular file is there; 0 when it may take it.
-DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8);
+// Why an open dialog run under `rules` must refuse the UTF-8 name
+// `pathUtf8` (relative to the current directory); HostRefusal::None when it
+// may take it.
+HostRefusal CoreOpenDialogRefusal(const HostOpenRules* rules, const char* pathUtf8);
 std::string CoreAnsiToUtf8(const char* ansi);
 std::string CoreUtf8ToAnsi(const char* utf8);
 DWORD CoreMonotonicTicks();

@@ -85,22 +85,28 @@ static bool CarriedByTheCodePage(const std::string& utf8)
     return CoreUtf8ToAnsiStrict(utf8.c_str(), &ansi) && CoreAnsiToUtf8Strict(ansi.c_str(), &back) && back == utf8;
 }
 
+// The flags the program passed; only core reads them.
+struct HostOpenRules {
+    DWORD flags;
+};
+
 // OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST. A name the code page cannot
 // carry is refused under any flags, since the program could never use it.
-DWORD CoreOpenDialogRefusal(DWORD flags, const char* pathUtf8)
+HostRefusal CoreOpenDialogRefusal(const HostOpenRules* rules, const char* pathUtf8)
 {
     if (!pathUtf8 || !*pathUtf8)
-        return 0;
+        return HostRefusal::None;
     const std::string path = pathUtf8;
     if (!CarriedByTheCodePage(AbsolutePath(path)))
-        return FNERR_INVALIDFILENAME;
+        return HostRefusal::NotInCodePage;
+    const DWORD flags = rules ? rules->flags : 0;
     if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)))
-        return 0;
+        return HostRefusal::None;
     if (FolderMissing(FolderOfPath(path)))
-        return OFN_PATHMUSTEXIST;
+        return HostRefusal::NoFolder;
     if ((flags & OFN_FILEMUSTEXIST) && NotAFile(path))
-        return OFN_FILEMUSTEXIST;
-    return 0;
+        return HostRefusal::NoFile;
+    return HostRefusal::None;
 }
 
 // Offsets of the name and of its extension in a code page 932 path; the
@@ -136,8 +142,9 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
         return FALSE;
 
     const std::vector<HostFileFilter> filters = SplitFilter(lpofn->lpstrFilter);
+    const HostOpenRules rules = {lpofn->Flags};
     std::string chosen;
-    if (!HostOpenFileDialog(lpofn->hwndOwner, filters.data(), int(filters.size()), lpofn->Flags, &chosen))
+    if (!HostOpenFileDialog(lpofn->hwndOwner, filters.data(), int(filters.size()), &rules, &chosen))
         return FALSE;
     const std::string utf8 = AbsolutePath(chosen);
 

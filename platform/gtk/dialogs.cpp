@@ -3,8 +3,6 @@
 #include "file_filter.h"
 #include "open_refusal.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 
 namespace {
@@ -131,7 +129,7 @@ GtkFileFilter* FilterOf(const HostFileFilter& pair)
 
 // What an open dialog run needs in its response handler.
 struct OpenDialogState {
-    DWORD flags;
+    const HostOpenRules* rules;
     std::string* pathUtf8;
     GtkWidget* refusalBar = nullptr;  // says why a name was refused
     GtkWidget* refusalText = nullptr;
@@ -168,7 +166,8 @@ void OnOpenResponse(GtkDialog* dialog, int response, gpointer data)
     gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
     if (!name)
         return;
-    if (const DWORD refusal = CoreOpenDialogRefusal(state->flags, name)) {
+    const HostRefusal refusal = CoreOpenDialogRefusal(state->rules, name);
+    if (refusal != HostRefusal::None) {
         gtk_label_set_text(GTK_LABEL(state->refusalText), GtkOpenRefusalText(refusal, name).c_str());
         gtk_widget_show(state->refusalBar);
         g_signal_stop_emission_by_name(dialog, "response");
@@ -185,7 +184,8 @@ bool GtkInModalLoop()
     return g_modalDepth > 0;
 }
 
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, const HostOpenRules* rules,
+                        std::string* pathUtf8)
 {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(kOpenTitle, GtkOwnerWindow(owner), GTK_FILE_CHOOSER_ACTION_OPEN,
                                                     kCancelButton, GTK_RESPONSE_CANCEL, kOpenButton,
@@ -202,7 +202,7 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
         gtk_file_chooser_add_filter(chooser, FilterOf(filters[i]));
     g_signal_connect(dialog, "map-event", G_CALLBACK(FitOnScreen), nullptr);
 
-    OpenDialogState state = {flags, pathUtf8};
+    OpenDialogState state = {rules, pathUtf8};
     AddRefusalBar(dialog, &state);
     pathUtf8->clear();
     g_signal_connect(dialog, "response", G_CALLBACK(OnOpenResponse), &state);

@@ -1,8 +1,6 @@
 // The open dialog's words for a name it refuses.
 #include "open_refusal.h"
 
-#include <commdlg.h>
-
 #include <glib.h>
 
 namespace {
@@ -23,11 +21,16 @@ std::string Displayed(gchar* text)
 
 // The display names show a name that is not UTF-8 with its stray bytes
 // replaced, rather than not at all.
-std::string GtkOpenRefusalText(DWORD refusal, const std::string& pathUtf8)
+std::string GtkOpenRefusalText(HostRefusal refusal, const std::string& pathUtf8)
 {
-    if (refusal == FNERR_INVALIDFILENAME)
+    switch (refusal) {
+    case HostRefusal::NotInCodePage:
         return Displayed(g_filename_display_name(pathUtf8.c_str())) + "\n" + kNameNotCarried;
-    if (refusal == OFN_PATHMUSTEXIST)
+    case HostRefusal::NoFolder:
         return Displayed(g_filename_display_name(pathUtf8.c_str())) + "\n" + kPathNotFound;
+    case HostRefusal::NoFile:
+    case HostRefusal::None:
+        break;
+    }
     return Displayed(g_filename_display_basename(pathUtf8.c_str())) + "\n" + kFileNotFound;
 }

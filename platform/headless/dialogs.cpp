@@ -42,9 +42,10 @@ const std::vector<HeadlessBox>& HeadlessBoxes()
     return g_boxes;
 }
 
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, const HostOpenRules* rules,
+                        std::string* pathUtf8)
 {
-    HeadlessOpenDialog shown = {owner, {}, flags, {}};
+    HeadlessOpenDialog shown = {owner, {}, {}};
     for (int i = 0; i < count; ++i) {
         shown.filter.push_back(filters[i].description);
         shown.filter.push_back(filters[i].pattern);
@@ -63,7 +64,8 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
         g_dialogAnswers.pop_front();
         if (!answer.chosen)
             return false;
-        if (const DWORD refusal = CoreOpenDialogRefusal(flags, answer.pathUtf8.c_str())) {
+        const HostRefusal refusal = CoreOpenDialogRefusal(rules, answer.pathUtf8.c_str());
+        if (refusal != HostRefusal::None) {
             g_dialogs[index].refused.push_back({answer.pathUtf8, refusal});
             continue;
         }

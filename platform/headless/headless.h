@@ -59,26 +59,24 @@ void HeadlessSetTickCount(DWORD ticks);
 void HeadlessSetDoubleClickTime(UINT milliseconds);
 
 // The open dialog's answers, used in order: a UTF-8 path to choose, or a
-// cancel. A name the dialog refuses under its flags (CoreOpenDialogRefusal)
+// cancel. A name the dialog refuses under its rules (CoreOpenDialogRefusal)
 // is recorded and the dialog takes the next answer, as a user types another
 // name into a dialog that stayed open. `taken`, when set, runs once the
 // dialog has taken the name and before the program sees it, for what another
 // program might do in that moment.
 void HeadlessAnswerOpenDialog(const std::string& pathUtf8, std::function<void()> taken = {});
 void HeadlessCancelOpenDialog();
-// A name the dialog refused, and why, as CoreOpenDialogRefusal says: the
-// flag it was refused under, or FNERR_INVALIDFILENAME.
+// A name the dialog refused, and why, as CoreOpenDialogRefusal says.
 struct HeadlessRefusal {
     std::string pathUtf8;
-    DWORD flag;
+    HostRefusal reason;
 };
 // Every open dialog shown, in order: its owner, its filter as the program
-// passed it (description and pattern of each pair in turn, code page 932),
-// its OFN_ flags and the names it refused.
+// passed it (description and pattern of each pair in turn, code page 932)
+// and the names it refused. The program's flags are core's alone.
 struct HeadlessOpenDialog {
     HWND owner;
     std::vector<std::string> filter;
-    DWORD flags;
     std::vector<HeadlessRefusal> refused;
 };
 const std::vector<HeadlessOpenDialog>& HeadlessOpenDialogs();

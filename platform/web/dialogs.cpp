@@ -63,7 +63,8 @@ void WebDropChosenCopy()
     g_chosenCopy.clear();
 }
 
-bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DWORD flags, std::string* pathUtf8)
+bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, const HostOpenRules* rules,
+                        std::string* pathUtf8)
 {
     // A copy of an earlier choice that was never loaded goes first.
     WebDropChosenCopy();
@@ -81,10 +82,10 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, DW
         g_chosenCopy = *pathUtf8;
     }
     // The picker chooses only files that are there, and the copy is made
-    // before the name comes back, so the program's flags have nothing to
+    // before the name comes back, so the program's rules have nothing to
     // refuse; were one refused, the picker could not open again without a
     // new action of the user's, so it counts as cancelled.
-    return !pathUtf8->empty() && CoreOpenDialogRefusal(flags, pathUtf8->c_str()) == 0;
+    return !pathUtf8->empty() && CoreOpenDialogRefusal(rules, pathUtf8->c_str()) == HostRefusal::None;
 }
 
 namespace {

@@ -153,12 +153,20 @@ TEST_F(OpenDialogTest, HandsTheFilterPairsAndOwnerToTheDialog)
     EXPECT_EQ((std::vector<std::string>{"Pictures", "*.s", "All", "*.*"}), HeadlessOpenDialogs()[0].filter);
 }
 
+// The dialog judges a name by the flags of the call that showed it.
 TEST_F(OpenDialogTest, HandsTheFlagsToTheDialog)
 {
+    HeadlessAnswerOpenDialog(m_folder / "gone.s");
     HeadlessCancelOpenDialog();
-    GetOpenFileNameA(&m_dialog);
-    ASSERT_EQ(1u, HeadlessOpenDialogs().size());
-    EXPECT_EQ(DWORD(0x00801804), HeadlessOpenDialogs()[0].flags);
+    EXPECT_FALSE(GetOpenFileNameA(&m_dialog));
+    m_dialog.Flags = OFN_HIDEREADONLY;
+    HeadlessAnswerOpenDialog(m_folder / "gone.s");
+    EXPECT_TRUE(GetOpenFileNameA(&m_dialog));
+    ASSERT_EQ(2u, HeadlessOpenDialogs().size());
+    ASSERT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
+    EXPECT_EQ(HostRefusal::NoFile, HeadlessOpenDialogs()[0].refused[0].reason);
+    EXPECT_TRUE(HeadlessOpenDialogs()[1].refused.empty());
+    EXPECT_EQ(m_folder / "gone.s", std::string(m_path));
 }
 
 // The dialog stays open over a name it refuses, so the user's next name is
@@ -173,7 +181,7 @@ TEST_F(OpenDialogTest, RefusedNameKeepsTheDialogOpenForTheNext)
     const std::vector<HeadlessRefusal>& refused = HeadlessOpenDialogs()[0].refused;
     ASSERT_EQ(1u, refused.size());
     EXPECT_EQ(m_folder / "gone.s", refused[0].pathUtf8);
-    EXPECT_EQ(DWORD(OFN_FILEMUSTEXIST), refused[0].flag);
+    EXPECT_EQ(HostRefusal::NoFile, refused[0].reason);
 }
 
 TEST_F(OpenDialogTest, CancelAfterARefusedNameLeavesEverythingAlone)
@@ -205,7 +213,7 @@ struct RefusalCase {
     const char* name;
     DWORD flags;
     const char* path;
-    DWORD refusedBy;  // 0 when the dialog takes the name
+    HostRefusal refusal;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out)
@@ -227,13 +235,13 @@ TEST_P(OpenDialogRefusal, RefusesWhatTheFlagsRequireAndTakesTheRest)
     CurrentDirectoryScope inFolder(m_folder.path());
     m_dialog.Flags = GetParam().flags | OFN_HIDEREADONLY;
     HeadlessAnswerOpenDialog(GetParam().path);
-    if (GetParam().refusedBy != 0)
+    if (GetParam().refusal != HostRefusal::None)
         HeadlessCancelOpenDialog();
     const BOOL chosen = GetOpenFileNameA(&m_dialog);
 
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());
     const std::vector<HeadlessRefusal>& refused = HeadlessOpenDialogs()[0].refused;
-    if (GetParam().refusedBy == 0) {
+    if (GetParam().refusal == HostRefusal::None) {
         EXPECT_TRUE(chosen);
         EXPECT_TRUE(refused.empty());
         EXPECT_EQ(m_folder / GetParam().path, std::string(m_path));
@@ -242,37 +250,37 @@ TEST_P(OpenDialogRefusal, RefusesWhatTheFlagsRequireAndTakesTheRest)
     EXPECT_FALSE(chosen);
     ASSERT_EQ(1u, refused.size());
     EXPECT_EQ(GetParam().path, refused[0].pathUtf8);
-    EXPECT_EQ(GetParam().refusedBy, refused[0].flag);
+    EXPECT_EQ(GetParam().refusal, refused[0].reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenDialogRefusal,
     ::testing::Values(
-        RefusalCase{"ExistingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s", 0},
-        RefusalCase{"MissingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "gone.s", OFN_FILEMUSTEXIST},
+        RefusalCase{"ExistingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s", HostRefusal::None},
+        RefusalCase{"MissingFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "gone.s", HostRefusal::NoFile},
         RefusalCase{"MissingFileInAMissingFolder", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "none/gone.s",
-                    OFN_PATHMUSTEXIST},
+                    HostRefusal::NoFolder},
         // The file's own existence implies its folder's, as on the system.
-        RefusalCase{"FileMustExistAloneChecksTheFolder", OFN_FILEMUSTEXIST, "none/gone.s", OFN_PATHMUSTEXIST},
-        RefusalCase{"FileTakenAsAFolder", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s/gone.s", OFN_PATHMUSTEXIST},
-        RefusalCase{"FolderIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "sub", OFN_FILEMUSTEXIST},
-        RefusalCase{"PathMustExistTakesANewNameInAFolder", OFN_PATHMUSTEXIST, "sub/new.s", 0},
-        RefusalCase{"PathMustExistRefusesAMissingFolder", OFN_PATHMUSTEXIST, "none/new.s", OFN_PATHMUSTEXIST},
-        RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", 0},
-        RefusalCase{"LinkToAFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "link.s", 0},
+        RefusalCase{"FileMustExistAloneChecksTheFolder", OFN_FILEMUSTEXIST, "none/gone.s", HostRefusal::NoFolder},
+        RefusalCase{"FileTakenAsAFolder", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "cat.s/gone.s", HostRefusal::NoFolder},
+        RefusalCase{"FolderIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "sub", HostRefusal::NoFile},
+        RefusalCase{"PathMustExistTakesANewNameInAFolder", OFN_PATHMUSTEXIST, "sub/new.s", HostRefusal::None},
+        RefusalCase{"PathMustExistRefusesAMissingFolder", OFN_PATHMUSTEXIST, "none/new.s", HostRefusal::NoFolder},
+        RefusalCase{"NoFlagsTakeAnyName", 0, "none/gone.s", HostRefusal::None},
+        RefusalCase{"LinkToAFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "link.s", HostRefusal::None},
         // A pipe's reader waits for its writer; the system's dialog shows
         // files only.
-        RefusalCase{"NamedPipeIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "pipe.s", OFN_FILEMUSTEXIST},
-        RefusalCase{"DeviceIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "/dev/null", OFN_FILEMUSTEXIST},
-        RefusalCase{"PathMustExistTakesAPipesName", OFN_PATHMUSTEXIST, "pipe.s", 0},
+        RefusalCase{"NamedPipeIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "pipe.s", HostRefusal::NoFile},
+        RefusalCase{"DeviceIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "/dev/null", HostRefusal::NoFile},
+        RefusalCase{"PathMustExistTakesAPipesName", OFN_PATHMUSTEXIST, "pipe.s", HostRefusal::None},
         // The program would get '?' in their place and find no file.
         RefusalCase{"NameOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "smile\xF0\x9F\x98\x80.s",
-                    FNERR_INVALIDFILENAME},
+                    HostRefusal::NotInCodePage},
         RefusalCase{"FolderOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "caf\xC3\xA9/pic.s",
-                    FNERR_INVALIDFILENAME},
-        RefusalCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xFF.s", FNERR_INVALIDFILENAME},
-        RefusalCase{"NoFlagsStillRefuseWhatTheCodePageCannotCarry", 0, "caf\xC3\xA9/new.s", FNERR_INVALIDFILENAME},
-        RefusalCase{"NameInTheCodePageIsLookedFor", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xE7\xB5\xB5.s", OFN_FILEMUSTEXIST}),
+                    HostRefusal::NotInCodePage},
+        RefusalCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xFF.s", HostRefusal::NotInCodePage},
+        RefusalCase{"NoFlagsStillRefuseWhatTheCodePageCannotCarry", 0, "caf\xC3\xA9/new.s", HostRefusal::NotInCodePage},
+        RefusalCase{"NameInTheCodePageIsLookedFor", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xE7\xB5\xB5.s", HostRefusal::NoFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // File > Open and File > Save as the window procedure calls them.
@@ -326,7 +334,7 @@ TEST_F(FileCommandsTest, NameOutsideCodePage932IsRefusedByTheDialogAndChangesNot
     EXPECT_EQ(0, OnFileOpen(nullptr, 0, 0));
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());
     ASSERT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
-    EXPECT_EQ(DWORD(FNERR_INVALIDFILENAME), HeadlessOpenDialogs()[0].refused[0].flag);
+    EXPECT_EQ(HostRefusal::NotInCodePage, HeadlessOpenDialogs()[0].refused[0].reason);
     EXPECT_TRUE(HeadlessBoxes().empty());
     EXPECT_TRUE(before == TakeSnapshot());
     EXPECT_EQ(m_start.path(), CurrentFolder());

@@ -66,7 +66,7 @@ struct RefusedName {
     const char* name;
     const char* path;
     Entry entry;
-    DWORD refusal;
+    HostRefusal refusal;
 };
 
 void PrintTo(const RefusedName& c, std::ostream* out)
@@ -111,7 +111,7 @@ TEST_P(DesktopChooserRefusal, RefusesTheNameInItselfAndOpensTheNextName)
     ASSERT_EQ(1u, expected.size());
     ASSERT_FALSE(HeadlessOpenDialogs().empty());
     ASSERT_EQ(1u, HeadlessOpenDialogs().back().refused.size());
-    EXPECT_EQ(GetParam().refusal, HeadlessOpenDialogs().back().refused[0].flag);
+    EXPECT_EQ(GetParam().refusal, HeadlessOpenDialogs().back().refused[0].reason);
 
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     ASSERT_TRUE(m_session.Click(400, 400, 3));
@@ -140,12 +140,12 @@ TEST_P(DesktopChooserRefusal, RefusesTheNameInItselfAndOpensTheNextName)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DesktopChooserRefusal,
-    ::testing::Values(RefusedName{"MissingFile", "missing.s", Entry::Nothing, OFN_FILEMUSTEXIST},
+    ::testing::Values(RefusedName{"MissingFile", "missing.s", Entry::Nothing, HostRefusal::NoFile},
                       // Code page 932 has no é, and no emoji.
                       RefusedName{"FolderOutsideTheCodePage", "caf\xC3\xA9/pic.s", Entry::Picture,
-                                  FNERR_INVALIDFILENAME},
-                      RefusedName{"EmojiFolder", "\xF0\x9F\x98\x80/pic.s", Entry::Picture, FNERR_INVALIDFILENAME},
-                      RefusedName{"NamedPipe", "pipe.s", Entry::Pipe, OFN_FILEMUSTEXIST}),
+                                  HostRefusal::NotInCodePage},
+                      RefusedName{"EmojiFolder", "\xF0\x9F\x98\x80/pic.s", Entry::Picture, HostRefusal::NotInCodePage},
+                      RefusedName{"NamedPipe", "pipe.s", Entry::Pipe, HostRefusal::NoFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FilterPatterns,
 
 struct RefusalTextCase {
     const char* name;
-    DWORD refusal;
+    HostRefusal refusal;
     const char* path;
     const char* text;
 };
@@ -171,13 +171,13 @@ TEST_P(OpenRefusalTexts, NameWhatIsMissingInTheSystemsWords)
 INSTANTIATE_TEST_SUITE_P(
     Refusals, OpenRefusalTexts,
     ::testing::Values(
-        RefusalTextCase{"MissingFileByItsName", OFN_FILEMUSTEXIST, "/home/user/絵.s",
+        RefusalTextCase{"MissingFileByItsName", HostRefusal::NoFile, "/home/user/絵.s",
                         "絵.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"},
-        RefusalTextCase{"MissingFolderByTheWholePath", OFN_PATHMUSTEXIST, "/home/user/none/絵.s",
+        RefusalTextCase{"MissingFolderByTheWholePath", HostRefusal::NoFolder, "/home/user/none/絵.s",
                         "/home/user/none/絵.s\nパスが存在しません。\nパスを確認して再実行してください。"},
-        RefusalTextCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST, "/tmp/\xFF.s",
+        RefusalTextCase{"NameThatIsNotUtf8", HostRefusal::NoFile, "/tmp/\xFF.s",
                         "\xEF\xBF\xBD.s\nファイルが見つかりません。\nファイル名を確認して再実行してください。"},
-        RefusalTextCase{"PathOutsideTheCodePageByTheWholePath", FNERR_INVALIDFILENAME, "/home/user/caf\xC3\xA9/pic.s",
+        RefusalTextCase{"PathOutsideTheCodePageByTheWholePath", HostRefusal::NotInCodePage, "/home/user/caf\xC3\xA9/pic.s",
                         "/home/user/caf\xC3\xA9/pic.s\nこのプログラムで使えない文字がパスに含まれています。\n"
                         "ファイルやフォルダーの名前を確認してください。"}),
     [](const auto& info) { return std::string(info.param.name); });
