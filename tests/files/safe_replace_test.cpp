@@ -126,7 +126,7 @@ std::string SaveInChild(Writer writer, const PolicyCase& c, const PublicTempFold
             said = std::to_string(ReplaceFileSafely("test.s", kNewBytes.data(), DWORD(kNewBytes.size())));
         } else {
             const ChildResult run =
-                RunChild({PIXMORA_CONVERT, report / "in.s", "test.s"}, EnvironmentWith({}), "", 30000);
+                RunChild({report / "pixmora-convert", report / "in.s", "test.s"}, EnvironmentWith({}), "", 30000);
             said = run.status == Exited(0) ? "1" : "0";
             EXPECT_TRUE(WriteBytes(report / "errors", run.errors));
         }
@@ -151,6 +151,13 @@ TEST_P(ReplacePolicy, KeepsWhatTheFileIs)
     PublicTempFolder folder;
     PublicTempFolder report;
     EXPECT_TRUE(WriteBytes(report / "in.s", kNewBytes));
+    // A child that has dropped root's privileges runs the converter from the
+    // public folder: the build folder may lie below a folder only its owner
+    // may enter, as a home folder often is.
+    if (writer == Writer::Converter) {
+        ASSERT_TRUE(WriteBytes(report / "pixmora-convert", ReadBytes(PIXMORA_CONVERT)));
+        ASSERT_EQ(0, chmod((report / "pixmora-convert").c_str(), 0755));
+    }
     EXPECT_TRUE(WriteBytes(folder / "test.s", "the last good picture"));
     const std::string cannot = c.prepare(folder);
     if (!cannot.empty())
