@@ -71,6 +71,11 @@ enum class HostBoxKind { Plain, Error, Question, Warning, Information };
 // its menu bar for the keyboard, with the first title selected.
 enum class HostRequest { Minimize, Maximize, Restore, OpenMenuBar };
 
+// How core asks a backend to show a top-level window or take it off the
+// screen: hide it, show it as it is, or show it minimized, filling the
+// screen, or at its size and place from before either.
+enum class HostShow { Hide, Show, Minimized, Maximized, Restored };
+
 // What the program asked of the names an open dialog takes, as core keeps
 // it; a backend hands it back to CoreOpenDialogRefusal.
 struct HostOpenRules;
@@ -103,8 +108,9 @@ bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenu
 // How far the client area lies inside the outer rectangle on each side
 // (frame, caption and menu bar), as the window is now.
 void HostGetInsets(HWND window, RECT* insets);
-// SW_ commands: show, hide, minimize, maximize, restore.
-void HostShowWindow(HWND window, int command);
+// Shows or hides the window as `show` says. Showing a window already on
+// screen only changes its state.
+void HostShowWindow(HWND window, HostShow show);
 // Gives the window a new outer rectangle. core has already resized the
 // client image to match.
 void HostMoveWindow(HWND window, const RECT* outer);

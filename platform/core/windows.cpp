@@ -140,6 +140,25 @@ BOOL WINAPI IsWindowVisible(HWND hWnd)
     return w && w->visible ? TRUE : FALSE;
 }
 
+// What a show command asks of the backend. The commands that name no
+// state of their own, the default one among them, show the window as it is.
+static HostShow ShowOf(int command)
+{
+    switch (command) {
+    case SW_HIDE:
+        return HostShow::Hide;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        return HostShow::Minimized;
+    case SW_SHOWMAXIMIZED:
+        return HostShow::Maximized;
+    case SW_RESTORE:
+        return HostShow::Restored;
+    default:
+        return HostShow::Show;
+    }
+}
+
 // The result says whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
 {
@@ -147,8 +166,9 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     if (!w)
         return FALSE;
     const bool wasVisible = w->visible;
-    HostShowWindow(hWnd, nCmdShow);
-    if (nCmdShow == SW_HIDE) {
+    const HostShow show = ShowOf(nCmdShow);
+    HostShowWindow(hWnd, show);
+    if (show == HostShow::Hide) {
         w->visible = false;
         RegionClear(&w->update);
         w->erasePending = false;

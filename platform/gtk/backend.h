@@ -19,8 +19,9 @@ struct GtkHostWindow {
     GtkWidget* menuBar;   // null for a window without a menu
     GtkWidget* drawing;   // the client area
     bool mapped = false;
-    // A show command that waits for the program to become idle, or -1.
-    int pendingShow = -1;
+    // A show that waits for the program to become idle.
+    bool showPending = false;
+    HostShow pendingShow = HostShow::Show;
     // The outer rectangle core asked for last, so a move that the window
     // manager has not carried out yet is not mistaken for one the user made.
     RECT wanted = {0, 0, 0, 0};

@@ -222,25 +222,25 @@ void GtkSyncGeometry(GtkHostWindow* w)
 // screen, so that core learns the frame and the layout the screen shows.
 // The wait runs GTK's loop, in which the window can be destroyed from
 // outside, so its record is looked up again after it.
-static void ShowNow(HWND window, int command)
+static void ShowNow(HWND window, HostShow show)
 {
     GtkHostWindow* w = GtkFindWindow(window);
     if (!w)
         return;
     GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
-    switch (command) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
+    switch (show) {
+    case HostShow::Minimized:
         gtk_window_iconify(toplevel);
         break;
-    case SW_SHOWMAXIMIZED:
+    case HostShow::Maximized:
         gtk_window_maximize(toplevel);
         break;
-    case SW_RESTORE:
+    case HostShow::Restored:
         gtk_window_deiconify(toplevel);
         gtk_window_unmaximize(toplevel);
         break;
-    default:
+    case HostShow::Hide:
+    case HostShow::Show:
         break;
     }
     gtk_widget_show(w->toplevel);
@@ -254,36 +254,37 @@ static void ShowNow(HWND window, int command)
         GtkSyncGeometry(shown);
 }
 
-void HostShowWindow(HWND window, int command)
+void HostShowWindow(HWND window, HostShow show)
 {
     GtkHostWindow* w = GtkFindWindow(window);
     if (!w)
         return;
-    if (command == SW_HIDE) {
-        w->pendingShow = -1;
+    if (show == HostShow::Hide) {
+        w->showPending = false;
         gtk_widget_hide(w->toplevel);
         return;
     }
     if (gtk_widget_get_visible(w->toplevel)) {
-        ShowNow(window, command);
+        ShowNow(window, show);
         return;
     }
     // Realized, the window knows its menu bar's height from its font, which
     // is all the fit needs before a window manager adds its frame.
     gtk_widget_realize(w->toplevel);
-    w->pendingShow = command;
+    w->showPending = true;
+    w->pendingShow = show;
 }
 
 void GtkShowPendingWindows()
 {
     // Showing one window runs GTK's loop, which may destroy another.
-    std::vector<std::pair<HWND, int>> pending;
+    std::vector<std::pair<HWND, HostShow>> pending;
     for (auto& entry : g_windows) {
         GtkHostWindow* w = entry.second.get();
-        if (w->pendingShow < 0)
+        if (!w->showPending)
             continue;
         pending.emplace_back(w->handle, w->pendingShow);
-        w->pendingShow = -1;
+        w->showPending = false;
     }
     for (const auto& show : pending)
         ShowNow(show.first, show.second);

@@ -124,6 +124,16 @@ struct HeadlessRequest {
     }
 };
 const std::vector<HeadlessRequest>& HeadlessWindowRequests();
+// Every show or hide core asked of the backend (HostShowWindow), in order.
+struct HeadlessShow {
+    HWND window;
+    HostShow show;
+    bool operator==(const HeadlessShow& other) const
+    {
+        return window == other.window && show == other.show;
+    }
+};
+const std::vector<HeadlessShow>& HeadlessShowRequests();
 // Called with the window and the changed part each time a paint reaches the
 // screen, until replaced; an empty function stops it.
 void HeadlessWatchPresent(std::function<void(HWND, const RECT&)> watch);

@@ -22,6 +22,7 @@ HWND g_mainWindow = nullptr;
 int g_showCount = 0;
 std::function<void(HWND, const RECT&)> g_presentWatch;
 std::vector<HeadlessRequest> g_requests;
+std::vector<HeadlessShow> g_shows;
 
 }  // namespace
 
@@ -53,9 +54,10 @@ void HostGetInsets(HWND window, RECT* insets)
                    kHeadlessBorder, kHeadlessBorder};
 }
 
-void HostShowWindow(HWND, int command)
+void HostShowWindow(HWND window, HostShow show)
 {
-    if (command != SW_HIDE)
+    g_shows.push_back({window, show});
+    if (show != HostShow::Hide)
         ++g_showCount;
 }
 
@@ -105,6 +107,11 @@ void HostWindowRequest(HWND window, HostRequest request)
 const std::vector<HeadlessRequest>& HeadlessWindowRequests()
 {
     return g_requests;
+}
+
+const std::vector<HeadlessShow>& HeadlessShowRequests()
+{
+    return g_shows;
 }
 
 HWND HeadlessMainWindow()

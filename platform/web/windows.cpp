@@ -40,11 +40,11 @@ void HostGetInsets(HWND window, RECT* insets)
     *insets = Insets(window);
 }
 
-void HostShowWindow(HWND window, int command)
+void HostShowWindow(HWND window, HostShow show)
 {
-    // A page has no minimized or maximized frames: every command but
-    // SW_HIDE shows the frame as it is.
-    pixmora_web_show_window(WebWindowNumber(window), command != SW_HIDE);
+    // A page has no minimized or maximized frames: every request but hiding
+    // shows the frame as it is.
+    pixmora_web_show_window(WebWindowNumber(window), show != HostShow::Hide);
 }
 
 void HostMoveWindow(HWND window, const RECT*)
