@@ -100,11 +100,13 @@ struct HostFileFilter {
 // refuses to create windows. Called once, before the first window.
 bool HostStart();
 // Makes the hidden top-level window for `window` with its title, the items
-// of its menu bar and its icon (menu and icon may be null). `outer` is the outer rectangle wanted, in
-// screen coordinates, with left CW_USEDEFAULT when the backend may place it;
-// on return it holds the rectangle used. False when no window can be made.
+// of its menu bar and its icon (menu and icon may be null). `outer` is the
+// outer rectangle wanted, in screen coordinates; when `placed` is false the
+// backend chooses the position and `outer` gives only the size, from 0,0.
+// On return `outer` holds the rectangle used. False when no window can be
+// made.
 bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
-                      RECT* outer);
+                      bool placed, RECT* outer);
 // How far the client area lies inside the outer rectangle on each side
 // (frame, caption and menu bar), as the window is now.
 void HostGetInsets(HWND window, RECT* insets);

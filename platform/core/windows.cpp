@@ -81,11 +81,12 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 
     // With x CW_USEDEFAULT an overlapped window is placed by the system,
     // which then ignores y as well.
-    RECT outer = {X, Y, X + (nWidth > 0 ? nWidth : 0), Y + (nHeight > 0 ? nHeight : 0)};
-    if (X == CW_USEDEFAULT)
-        outer = RECT{CW_USEDEFAULT, 0, nWidth > 0 ? nWidth : 0, nHeight > 0 ? nHeight : 0};
+    const bool placed = X != CW_USEDEFAULT;
+    const int left = placed ? X : 0;
+    const int top = placed ? Y : 0;
+    RECT outer = {left, top, left + (nWidth > 0 ? nWidth : 0), top + (nHeight > 0 ? nHeight : 0)};
     if (!HostCreateWindow(w->handle, w->title.c_str(), CoreHostMenu(w->menu), CoreHostIcon(windowClass->fields.hIcon),
-                          &outer))
+                          placed, &outer))
         return nullptr;
     g_windows[reinterpret_cast<uintptr_t>(w->handle)] = std::move(owned);
     HostGetInsets(w->handle, &w->insets);

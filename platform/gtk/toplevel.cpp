@@ -113,7 +113,7 @@ void GtkFocusWhenMapped(GtkWidget* toplevel)
 }
 
 bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
-                      RECT* outer)
+                      bool placed, RECT* outer)
 {
     auto owned = std::make_unique<GtkHostWindow>();
     GtkHostWindow* w = owned.get();
@@ -136,9 +136,8 @@ bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenu
 
     // Until the window manager has framed the window its frame is unknown,
     // so the whole outer size goes to the toplevel's content.
-    const bool placed = outer->left != CW_USEDEFAULT;
-    const int width = placed ? outer->right - outer->left : outer->right;
-    const int height = placed ? outer->bottom - outer->top : outer->bottom;
+    const int width = outer->right - outer->left;
+    const int height = outer->bottom - outer->top;
     gtk_window_set_default_size(GTK_WINDOW(w->toplevel), std::max(1, width), std::max(1, height));
     if (placed)
         gtk_window_move(GTK_WINDOW(w->toplevel), outer->left, outer->top);

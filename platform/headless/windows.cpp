@@ -32,11 +32,11 @@ bool HostStart()
 }
 
 bool HostCreateWindow(HWND window, const char*, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
-                      RECT* outer)
+                      bool placed, RECT* outer)
 {
-    if (outer->left == CW_USEDEFAULT) {
-        const LONG width = outer->right;
-        const LONG height = outer->bottom;
+    if (!placed) {
+        const LONG width = outer->right - outer->left;
+        const LONG height = outer->bottom - outer->top;
         *outer = RECT{kHeadlessDefaultLeft, kHeadlessDefaultTop, kHeadlessDefaultLeft + width,
                       kHeadlessDefaultTop + height};
     }

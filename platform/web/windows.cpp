@@ -17,17 +17,15 @@ RECT Insets(HWND window)
 }  // namespace
 
 bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenuItem>* menu, const HostIcon* icon,
-                      RECT* outer)
+                      bool, RECT* outer)
 {
     const std::string menuJson = menu && !menu->empty() ? WebMenuJson(*menu) : std::string();
     if (!pixmora_web_create_window(WebWindowNumber(window), CoreAnsiToUtf8(title).c_str(), menuJson.c_str()))
         return false;
     if (icon)
         WebSetWindowIcon(window, icon);
-    // The page lays the frame out where it has room; the position is the
-    // page's, so the window's own is its top-left corner.
-    if (outer->left == CW_USEDEFAULT)
-        *outer = RECT{0, 0, outer->right, outer->bottom};
+    // The page lays the frame out where it has room, so a position the
+    // program chose is kept only as the window's own record of it.
     const RECT insets = Insets(window);
     pixmora_web_set_client_size(WebWindowNumber(window),
                                 std::max(0L, long(outer->right - outer->left - insets.left - insets.right)),
