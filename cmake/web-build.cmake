@@ -27,6 +27,32 @@ pixmora_add_editor(pixmora_web)
 
 set(web ${PIXMORA_SOURCE_DIR}/platform/web)
 set_target_properties(pixmora PROPERTIES SUFFIX .html)
+
+# Every first visit downloads the page before the editor shows, so its
+# shell and its script are published minified (tools/minify_page.js, on
+# terser from Debian's Node.js modules).
+find_program(PIXMORA_NODE NAMES node nodejs REQUIRED)
+set(node_modules /usr/share/nodejs)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${node_modules} ${PIXMORA_NODE} -e "require('terser')"
+  RESULT_VARIABLE no_terser OUTPUT_QUIET ERROR_QUIET)
+if(no_terser)
+  message(FATAL_ERROR "The web build minifies the page with terser: install node-terser (tools/install-deps.sh web)")
+endif()
+set(minify ${CMAKE_COMMAND} -E env NODE_PATH=${node_modules} ${PIXMORA_NODE} ${PIXMORA_SOURCE_DIR}/tools/minify_page.js)
+set(shell ${CMAKE_BINARY_DIR}/shell.html)
+add_custom_command(
+  OUTPUT ${shell}
+  COMMAND ${minify} html ${web}/shell.html ${shell}
+  DEPENDS ${web}/shell.html ${PIXMORA_SOURCE_DIR}/tools/minify_page.js
+  COMMENT "Minifying the page's shell"
+  VERBATIM)
+add_custom_target(pixmora_shell DEPENDS ${shell})
+add_dependencies(pixmora pixmora_shell)
+add_custom_command(TARGET pixmora POST_BUILD
+  COMMAND ${minify} js $<TARGET_FILE_DIR:pixmora>/pixmora.js $<TARGET_FILE_DIR:pixmora>/pixmora.js
+  COMMENT "Minifying the page's script"
+  VERBATIM)
 # Asyncify suspends the program in the imports that wait for the page, so
 # that the message loop and the modal calls run as they are written on a
 # page whose main thread must never block.
@@ -45,13 +71,23 @@ target_link_options(pixmora PRIVATE
   -sEXIT_RUNTIME
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  --shell-file=${web}/shell.html)
+  # What the runtime carries beyond what the page uses is downloaded at
+  # every first visit: the page reads only the end of the program from
+  # Module, runs in browsers that all have a TextDecoder, evaluates no
+  # strings as code and the program never jumps with longjmp. The program
+  # allocates little and seldom, which the small allocator serves as well.
+  "-sINCOMING_MODULE_JS_API=[onExit,onAbort]"
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sSUPPORT_LONGJMP=0
+  -sMALLOC=emmalloc
+  --shell-file=${shell})
 # The page's side of the backend, one library per concern (page.js says which).
 foreach(library page store frames input menu_bar dialogs)
   target_link_options(pixmora PRIVATE "--js-library=${web}/${library}.js")
   set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/${library}.js)
 endforeach()
-set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${web}/shell.html)
+set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${shell})
 # Debian's emcc finds the JavaScript parser its optimizer needs among
 # Debian's Node.js modules only when told where they are.
 set_property(TARGET pixmora PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -16,8 +16,9 @@ editor_packages=(
   fonts-vlgothic
 )
 # The web page: emscripten, with the Node.js and the JavaScript parser its
-# tools run on, and libpng for the tool that draws the page's app icons.
-web_packages=(build-essential cmake emscripten nodejs node-acorn libpng-dev)
+# tools run on, terser, which minifies the page, and libpng for the tool
+# that draws the page's app icons.
+web_packages=(build-essential cmake emscripten nodejs node-acorn node-terser libpng-dev)
 # The unit and whole-program tests, the benchmarks, the desktop tests under
 # Xvfb (with the Japanese locale the start-up benchmark makes), the desktop
 # files' checks, the fuzz run, the Windows cross-builds and the web page's
