@@ -117,9 +117,14 @@ var LibraryPixmoraPage = {
         return;
       PixmoraPage.firstView = true;
       performance.mark('pixmora-first-view');
-      // After the frame that shows it has been painted.
+      // After the frame that shows it has been painted. The page waits for
+      // the event to start what need not compete with the start (its
+      // service worker).
       requestAnimationFrame(function() {
-        setTimeout(function() { performance.mark('pixmora-first-view-painted'); }, 0);
+        setTimeout(function() {
+          performance.mark('pixmora-first-view-painted');
+          window.dispatchEvent(new Event('pixmora-first-view'));
+        }, 0);
       });
     },
 
