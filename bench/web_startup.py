@@ -5,7 +5,8 @@
 
 Serves WEB_BUILD's staged page (WEB_BUILD/page/, as ./web.sh does; the
 build folder itself for a build that stages none). Prints the size of
-pixmora.wasm, pixmora.js and pixmora.html, plain and gzip-compressed (level 9, as a server would send them), and the median time
+pixmora.wasm, pixmora.js and pixmora.html, plain and gzip-compressed (level 9, as a server would send them),
+with their total, all that the first view needs, the page's other files, and the median time
 from navigation to the first complete view: the moment the page has painted
 the frame after the program first waits for input with its window shown and
 fitted (the mark "pixmora-first-view-painted" of platform/web/page.js).
@@ -80,10 +81,16 @@ def main():
     # The page's other files come after its first view.
     later = [name for name in ('pixmora.webmanifest', 'service_worker.js', 'pixmora-192.png', 'pixmora-512.png')
              if os.path.exists(os.path.join(build, name))]
+    first = [0, 0]
     for name in ['pixmora.wasm', 'pixmora.js', 'pixmora.html'] + later:
         with open(os.path.join(build, name), 'rb') as f:
             data = f.read()
-        print('%-19s %10d %10d' % (name, len(data), len(gzip.compress(data, 9))))
+        sizes = (len(data), len(gzip.compress(data, 9)))
+        print('%-19s %10d %10d' % ((name,) + sizes))
+        if name not in later:
+            first = [first[0] + sizes[0], first[1] + sizes[1]]
+        if name == 'pixmora.html':
+            print('%-19s %10d %10d' % ('(first view)', first[0], first[1]))
 
     server = PageServer(build)
     work = tempfile.mkdtemp(prefix='pixmora-web-bench-')
