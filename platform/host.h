@@ -196,6 +196,9 @@ void CoreWindowDestroyed(HWND window);
 HostRefusal CoreOpenDialogRefusal(const HostOpenRules* rules, const char* pathUtf8);
 std::string CoreAnsiToUtf8(const char* ansi);
 std::string CoreUtf8ToAnsi(const char* utf8);
+// Whether the UTF-8 text comes back unchanged through code page 932, so the
+// program, which sees it in that code page, sees this text and no other.
+bool CoreCodePageCarries(const char* utf8);
 DWORD CoreMonotonicTicks();
 
 #endif

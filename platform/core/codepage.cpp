@@ -27,6 +27,13 @@ std::string CoreUtf8ToAnsi(const char* utf8)
     return ansi;
 }
 
+bool CoreCodePageCarries(const char* utf8)
+{
+    std::string ansi;
+    std::string back;
+    return CoreUtf8ToAnsiStrict(utf8, &ansi) && CoreAnsiToUtf8Strict(ansi.c_str(), &back) && back == utf8;
+}
+
 // Lead bytes of code page 932: the byte after one is the second half of a
 // character, even when it looks like a '\' or a '.'.
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar)

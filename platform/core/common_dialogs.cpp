@@ -1,7 +1,6 @@
 // The open dialog of the common dialogs. core checks the record, splits the
 // filter into its pairs and writes the result back; the backend only runs
 // the dialog.
-#include "codepage.h"
 #include "convert/file_replace.h"
 #include "file_system.h"
 #include "host.h"
@@ -75,16 +74,6 @@ static bool NotAFile(const std::string& utf8)
     return !S_ISREG(info.st_mode);
 }
 
-// The program gets the full path in code page 932; a name that does not come
-// back from it unchanged would reach the program as another name ('?' for
-// what the code page lacks), which no file answers to.
-static bool CarriedByTheCodePage(const std::string& utf8)
-{
-    std::string ansi;
-    std::string back;
-    return CoreUtf8ToAnsiStrict(utf8.c_str(), &ansi) && CoreAnsiToUtf8Strict(ansi.c_str(), &back) && back == utf8;
-}
-
 // The flags the program passed; only core reads them.
 struct HostOpenRules {
     DWORD flags;
@@ -97,7 +86,10 @@ HostRefusal CoreOpenDialogRefusal(const HostOpenRules* rules, const char* pathUt
     if (!pathUtf8 || !*pathUtf8)
         return HostRefusal::None;
     const std::string path = pathUtf8;
-    if (!CarriedByTheCodePage(AbsolutePath(path)))
+    // The program gets the full path in code page 932; a name that does not
+    // come back from it unchanged would reach the program as another name
+    // ('?' for what the code page lacks), which no file answers to.
+    if (!CoreCodePageCarries(AbsolutePath(path).c_str()))
         return HostRefusal::NotInCodePage;
     const DWORD flags = rules ? rules->flags : 0;
     if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)))

@@ -37,18 +37,6 @@ uint32_t CodePoint(const std::string& character)
 // character is no such letter.
 const char kLatin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUY  aaaaaaaceeeeiiiidnooooo ouuuuy y";
 
-// Whether code page 932 holds `character` as the same character, with no
-// byte of a separator.
-bool Carried(const std::string& character)
-{
-    const std::string ansi = CoreUtf8ToAnsi(character.c_str());
-    if (ansi.empty() || (ansi == "?" && character != "?"))
-        return false;
-    if (ansi.find_first_of("\\/") != std::string::npos && ansi.size() == 1)
-        return false;
-    return CoreAnsiToUtf8(ansi.c_str()) == character;
-}
-
 // What `character` becomes in a carried name.
 std::string CarriedCharacter(const std::string& character)
 {
@@ -57,7 +45,7 @@ std::string CarriedCharacter(const std::string& character)
         character == "*" || character == ":" || character == "\"" || character == "<" || character == ">" ||
         character == "|")
         return "_";
-    if (Carried(character))
+    if (CoreCodePageCarries(character.c_str()))
         return character;
     if (code == 0xA5)
         return "\xEF\xBF\xA5";  // U+FFE5 FULLWIDTH YEN SIGN
@@ -65,7 +53,7 @@ std::string CarriedCharacter(const std::string& character)
     const std::string ansi = CoreUtf8ToAnsi(character.c_str());
     if (!ansi.empty() && ansi.find_first_of("?\\/") == std::string::npos) {
         const std::string back = CoreAnsiToUtf8(ansi.c_str());
-        if (Carried(back))
+        if (CoreCodePageCarries(back.c_str()))
             return back;
     }
     if (code >= 0xC0 && code <= 0xFF && kLatin1Letters[code - 0xC0] != ' ')
