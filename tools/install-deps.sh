@@ -62,12 +62,12 @@ done
 # A package named by two sets is installed once.
 mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
+# Other installs may hold apt's locks for a while. sudo drops the caller's
+# environment, so the front end that asks nothing is set on the command line.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+[[ $(id -u) -eq 0 ]] || apt=(sudo "${apt[@]}")
 # A fresh machine has no package lists yet, and old ones name versions the
-# archive no longer has. Other installs may hold apt's locks for a while.
-lock=(-o DPkg::Lock::Timeout=600)
-"${sudo[@]}" apt-get "${lock[@]}" update
-"${sudo[@]}" apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
+# archive no longer has.
+"${apt[@]}" update
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}"

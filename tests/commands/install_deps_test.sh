@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# tools/install-deps.sh with stand-ins for dpkg-query, apt-get and sudo: the
-# editor's set holds nothing only the tests need, no set names a package
+# tools/install-deps.sh with stand-ins for dpkg-query, apt-get, sudo and id:
+# the editor's set holds nothing only the tests need, no set names a package
 # twice, the lists are updated before anything is installed, both apt-get
-# calls wait for a lock another install holds, and nothing is run when every
-# package is there.
+# calls wait for a lock another install holds and get the front end that
+# asks nothing, as root and through sudo, which drops the caller's
+# environment, as a user, and nothing is run when every package is there.
 #
 # usage: install_deps_test.sh SOURCE_DIR
 set -euo pipefail
@@ -24,13 +25,26 @@ STUB
 cat >"$work/bin/apt-get" <<STUB
 #!/usr/bin/env bash
 echo "\$*" >>"$work/apt-calls"
+echo "\${DEBIAN_FRONTEND:-unset} \$(id -u)" >>"$work/apt-frontends"
 STUB
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+# sudo, as its env_reset does, keeps PATH and leaves the rest behind; it
+# runs the command as root.
+cat >"$work/bin/sudo" <<STUB
+#!/usr/bin/env bash
+echo "\$*" >>"$work/sudo-calls"
+exec env -i PATH="\$PATH" PIXMORA_TEST_UID=0 "\$@"
+STUB
+# The user that runs the script when PIXMORA_TEST_UID says so.
+cat >"$work/bin/id" <<'STUB'
+#!/usr/bin/env bash
+[[ $1 == -u && -n ${PIXMORA_TEST_UID:-} ]] && { echo "$PIXMORA_TEST_UID"; exit 0; }
+exec /usr/bin/id "$@"
+STUB
 chmod +x "$work/bin/"*
 
 install() {  # SET... -> the apt-get calls in $work/apt-calls; fails on a non-zero exit
-  rm -f "$work/apt-calls"
-  touch "$work/apt-calls"
+  rm -f "$work/apt-calls" "$work/apt-frontends" "$work/sudo-calls"
+  touch "$work/apt-calls" "$work/apt-frontends" "$work/sudo-calls"
   PATH=$work/bin:$PATH "$source/tools/install-deps.sh" "$@" >/dev/null || fail "install-deps.sh $* exited with $?"
 }
 installed() {  # the packages of the install call
@@ -57,6 +71,17 @@ for p in $editor libgtest-dev xvfb clang-14 g++-mingw-w64-i686 emscripten chromi
   grep -qx "$p" <<<"$all" || fail "everything lacks $p"
 done
 [[ -z $(sort <<<"$all" | uniq -d) ]] || fail "named twice: $(sort <<<"$all" | uniq -d | tr '\n' ' ')"
+
+# Every apt-get call as root, whether the script runs as root or as a user,
+# with the front end that asks nothing; sudo only for a user.
+for uid in 0 1000; do
+  PIXMORA_TEST_UID=$uid install editor
+  frontends=$(sort -u "$work/apt-frontends")
+  [[ $frontends == "noninteractive 0" ]] || fail "as user $uid, apt-get ran with DEBIAN_FRONTEND and user: $frontends"
+  sudo_calls=$(wc -l <"$work/sudo-calls")
+  expected=$((uid == 0 ? 0 : 2))
+  [[ $sudo_calls -eq $expected ]] || fail "as user $uid, sudo ran $sudo_calls times, not $expected: $(cat "$work/sudo-calls")"
+done
 
 touch "$work/all-installed"
 install editor web tests
