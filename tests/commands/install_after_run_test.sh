@@ -3,8 +3,8 @@
 # copy of the sources, then `cmake --install build` into a private prefix,
 # which must install everything, the converter and its manual and the loader
 # module included. Nothing is installed from the package archive (the
-# package installer is a stand-in) and the editor finds no display, so it
-# stops as soon as it has started.
+# package installer is a stand-in) and there is no display, so run.sh stops
+# once it has built.
 #
 # usage: install_after_run_test.sh SOURCE_DIR
 set -euo pipefail
