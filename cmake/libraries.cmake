@@ -94,12 +94,14 @@ function(pixmora_add_picture_format)
   set_target_properties(pixmora_picture_format PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-# pixmora_add_file_replace(): pixmora_file_replace, the one policy for
-# putting a file's new bytes in place (convert/file_replace.h), plain POSIX:
-# the converter writes its output with it, and core shares its folder,
-# final-path and ownership helpers. Core makes it when nothing has.
+# pixmora_add_file_replace(): pixmora_file_replace, the POSIX helpers below
+# core and the converter and the one policy for putting a file's new bytes
+# in place (file_replace/file_replace.h), plain POSIX: the converter writes
+# its output with it, and core puts the editor's files in place by its
+# rules. Core makes it when nothing has.
 function(pixmora_add_file_replace)
-  add_library(pixmora_file_replace STATIC ${PIXMORA_SOURCE_DIR}/convert/file_replace.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${PIXMORA_SOURCE_DIR}/file_replace/*.cpp)
+  add_library(pixmora_file_replace STATIC ${sources})
   target_include_directories(pixmora_file_replace PUBLIC ${PIXMORA_SOURCE_DIR})
 endfunction()
 

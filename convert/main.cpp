@@ -6,7 +6,7 @@
 // rules. Every failure is one line on standard error naming the file and the
 // reason, with exit status 1 (2 for a wrong command line), and leaves no
 // output and no temporary file behind, also when a signal ends the program.
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 #include "convert/picture_input.h"
 #include "convert/png_output.h"
 #include "files/picture_format.h"

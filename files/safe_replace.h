@@ -1,7 +1,7 @@
 // Putting a file's new content in place so that a failure at any step leaves
 // the old content whole, and the file stays what it was to its user.
 //
-// It follows the rules of convert/file_replace.h, the one policy for putting
+// It follows the rules of file_replace/file_replace.h, the one policy for putting
 // a file's bytes in place, over the Win32 calls: the name is opened, and a
 // link's final path asked of the open file; a regular file is replaced by a
 // temporary file beside it (ReplaceFileA, which keeps its attributes,

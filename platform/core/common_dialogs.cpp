@@ -1,7 +1,7 @@
 // The open dialog of the common dialogs. core checks the record, splits the
 // filter into its pairs and writes the result back; the backend only runs
 // the dialog.
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 #include "file_system.h"
 #include "host.h"
 

@@ -3,7 +3,7 @@
 #include "file_system.h"
 
 #include "codepage.h"
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

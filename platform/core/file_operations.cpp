@@ -1,7 +1,7 @@
 // Operations on files by name: DeleteFileA, MoveFileExA, GetTempFileNameA.
 #include "file_system.h"
 
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 
 #include "codepage.h"
 

@@ -1,6 +1,6 @@
 // What the file family shares: turning an API path into a file-system path,
 // and turning errno into the API's error codes. The folder of a path, its
-// sync, a file's final path and its owner are convert/file_replace.h's, the
+// sync, a file's final path and its owner are file_replace/file_replace.h's, the
 // policy for putting a file's bytes in place that core follows too.
 #ifndef PIXMORA_CORE_FILE_SYSTEM_H
 #define PIXMORA_CORE_FILE_SYSTEM_H

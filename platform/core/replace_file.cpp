@@ -7,11 +7,11 @@
 // give the replacement the owner and group (which takes a privilege the
 // caller may lack), is a merge error, ERROR_ACCESS_DENIED for the bits and
 // ERROR_INVALID_OWNER for the owner, unless the flags say to ignore such
-// errors. The editor's Save, on the rules of convert/file_replace.h,
+// errors. The editor's Save, on the rules of file_replace/file_replace.h,
 // rewrites such a file in place instead. There is no creation time to carry.
 #include "file_system.h"
 
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

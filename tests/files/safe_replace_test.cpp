@@ -1,5 +1,5 @@
-// The one policy for putting a file's new bytes in place (convert/
-// file_replace.h), tested on both that follow it: the editor's Save
+// The one policy for putting a file's new bytes in place
+// (file_replace/file_replace.h), tested on both that follow it: the editor's Save
 // (ReplaceFileSafely over the headless platform) and the converter, run as
 // a user runs it. Each keeps what the file is: its permission bits, owner
 // and group, its links, and every other name it has; it writes into what is

@@ -1,4 +1,4 @@
-#include "convert/file_replace.h"
+#include "file_replace/file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>

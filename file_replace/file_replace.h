@@ -32,8 +32,8 @@
 //
 // On any failure the old file is left whole and no temporary file remains;
 // a link's target made for the write is removed again.
-#ifndef PIXMORA_CONVERT_FILE_REPLACE_H
-#define PIXMORA_CONVERT_FILE_REPLACE_H
+#ifndef PIXMORA_FILE_REPLACE_H
+#define PIXMORA_FILE_REPLACE_H
 
 #include <sys/stat.h>
 #include <sys/types.h>
