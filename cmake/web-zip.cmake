@@ -8,8 +8,20 @@ if(NOT names)
 endif()
 list(SORT names)
 file(REMOVE ${ZIP})
+# Every file is packed as one a server only reads, whatever mode the tool
+# that made it gave it (emscripten's module is executable). With
+# SOURCE_DATE_EPOCH set, CMake's tar gives every entry that time, so the
+# same files make the same zip.
+set(staged ${ZIP}.files)
+file(REMOVE_RECURSE ${staged})
+file(MAKE_DIRECTORY ${staged})
+foreach(name ${names})
+  file(COPY ${FOLDER}/${name} DESTINATION ${staged}
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.new --format=zip -- ${names}
-  WORKING_DIRECTORY ${FOLDER} RESULT_VARIABLE result)
+  WORKING_DIRECTORY ${staged} RESULT_VARIABLE result)
+file(REMOVE_RECURSE ${staged})
 if(NOT result EQUAL 0)
   file(REMOVE ${ZIP}.new)
   message(FATAL_ERROR "web-zip.cmake: cannot pack ${FOLDER}: ${result}")

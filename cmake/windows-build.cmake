@@ -13,6 +13,10 @@ if(MSVC)
   set_target_properties(pixmora PROPERTIES MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 else()
   target_link_options(pixmora PRIVATE -static -static-libgcc -static-libstdc++)
+  # The same sources make the same executable: the linker writes no time
+  # stamp into the header. A release build carries no symbols or debug
+  # information, the run-time's included, which would triple its size.
+  target_link_options(pixmora PRIVATE -Wl,--no-insert-timestamp $<$<CONFIG:Release,MinSizeRel>:-s>)
 endif()
 set_target_properties(pixmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -19,10 +19,15 @@ zip=$work/$name.zip
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-entries=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+# CMake's tar, where no UTF-8 locale is set, finds nothing in an absolute
+# path beyond ASCII and still exits 0: it gets the zip by a relative name.
+listing=$(cd "$work" && cmake -E tar tf "$name.zip") || { echo "FAIL: cmake -E tar cannot list $zip"; exit 1; }
+[[ -n $listing ]] || { echo "FAIL: cmake -E tar lists nothing in $zip"; exit 1; }
+entries=$(grep -v '/$' <<<"$listing" | LC_ALL=C sort | tr '\n' ' ' || true)
 [[ $entries == "$name/LICENSE.txt $name/README.txt $name/pixmora.exe " ]] || fail "the zip holds $entries"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
+(cd "$work/unpacked" && cmake -E tar xf "../$name.zip") || { echo "FAIL: cmake -E tar cannot unpack $zip"; exit 1; }
 folder=$work/unpacked/$name
+[[ -d $folder ]] || { echo "FAIL: unpacking $zip made no folder $name: $(ls -A "$work/unpacked")"; exit 1; }
 
 exe=$folder/pixmora.exe
 cmp -s "$exe" "$build/pixmora.exe" || fail "the zip's pixmora.exe is not the build's"
@@ -33,6 +38,14 @@ esac
 headers=$("$arch-w64-mingw32-objdump" -p "$exe" 2>&1 || true)
 grep -q "file format $format" <<<"$headers" || fail "pixmora.exe is not a $format image"
 foreign=$("$source/tests/windows/system_imports.sh" "$arch-w64-mingw32-objdump" "$exe") || fail "$foreign"
+# What a release carries: no symbols and no debug information, and no time
+# of its link, so that the same sources make the same file.
+symbols=$("$arch-w64-mingw32-nm" "$exe" 2>&1 || true)
+[[ $symbols == *"no symbols"* ]] || fail "pixmora.exe carries $(wc -l <<<"$symbols") symbols"
+debug=$("$arch-w64-mingw32-objdump" -h "$exe" | awk '$2 ~ /^\.debug/ { print $2 }' | tr '\n' ' ')
+[[ -z $debug ]] || fail "pixmora.exe carries debug sections: $debug"
+stamp=$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")
+[[ $stamp == "Thu Jan  1 00:00:00 1970" ]] || fail "pixmora.exe's header has the link time $stamp"
 
 # A text as Notepad reads it: UTF-8 with a byte order mark, CRLF line ends.
 check_text() {

@@ -16,13 +16,21 @@ zip=$web/pixmora-$version-web.zip
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-entries=$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')
+# CMake's tar, where no UTF-8 locale is set, finds nothing in an absolute
+# path beyond ASCII and still exits 0: it gets the zip by a relative name.
+listing=$(cd "$web" && cmake -E tar tvf "$(basename "$zip")") || { echo "FAIL: cmake -E tar cannot list $zip"; exit 1; }
+[[ -n $listing ]] || { echo "FAIL: cmake -E tar lists nothing in $zip"; exit 1; }
+entries=$(awk '{ print $NF }' <<<"$listing" | LC_ALL=C sort | tr '\n' ' ')
+# A server reads the files; none is executable.
+modes=$(awk '$1 != "-rw-r--r--" { print $NF " " $1 }' <<<"$listing" | tr '\n' ' ')
+[[ -z $modes ]] || fail "entries not of mode 644: $modes"
 site=$(cd "$web/page" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
 [[ $entries == "$site" ]] || fail "the zip holds '$entries', page/ holds '$site'"
 for needed in pixmora.html pixmora.js pixmora.wasm; do
   [[ " $entries" == *" $needed "* ]] || fail "the zip has no $needed"
 done
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
+cp "$zip" "$work/page.zip"
+(cd "$work/unpacked" && cmake -E tar xf ../page.zip) || { echo "FAIL: cmake -E tar cannot unpack $zip"; exit 1; }
 for file in $site; do
   cmp -s "$work/unpacked/$file" "$web/page/$file" || fail "$file in the zip is not page/'s"
 done
