@@ -1,9 +1,12 @@
 /*
- * The floor for bench/startup.sh: the least a GTK 3 program with the
- * editor's look can do. One window with the editor's Japanese menu bar (the
- * same popups and items, the shortcuts shown beside them) above a black
- * 640 by 480 area, and nothing else: no surface, no client image, no code
- * page conversion. What the editor needs at start beyond this is its own.
+ * The floor for bench/startup.sh and bench/latency.sh: the least a GTK 3
+ * program with the editor's look can do. One window with the editor's
+ * Japanese menu bar (the same popups and items, the shortcuts shown beside
+ * them) above a black 640 by 480 area, and nothing else: no surface, no
+ * client image, no code page conversion. A left press paints the 15 by 15
+ * block of the 16-pixel cell under it, as a press on a cell of the editor
+ * does, through GTK's own drawing. What the editor needs beyond this is its
+ * own.
  */
 #include <gtk/gtk.h>
 
@@ -62,12 +65,33 @@ static void Append(GtkMenuShell* shell, const struct Item* items)
     }
 }
 
+enum { kCell = 16, kBlock = 15, kColumns = 640 / kCell, kRows = 480 / kCell };
+static unsigned char s_painted[kRows][kColumns];
+
 static gboolean Draw(GtkWidget* widget, cairo_t* cr, gpointer data)
 {
     (void)widget;
     (void)data;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            if (s_painted[row][column])
+                cairo_rectangle(cr, column * kCell, row * kCell, kBlock, kBlock);
+    cairo_fill(cr);
+    return TRUE;
+}
+
+static gboolean Pressed(GtkWidget* widget, GdkEventButton* event, gpointer data)
+{
+    (void)data;
+    const int column = (int)event->x / kCell, row = (int)event->y / kCell;
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1 || column < 0 || column >= kColumns || row < 0 ||
+        row >= kRows)
+        return TRUE;
+    s_painted[row][column] = 1;
+    gtk_widget_queue_draw_area(widget, column * kCell, row * kCell, kBlock, kBlock);
     return TRUE;
 }
 
@@ -85,6 +109,8 @@ int main(int argc, char** argv)
     GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_set_size_request(area, 640, 480);
     g_signal_connect(area, "draw", G_CALLBACK(Draw), NULL);
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(area, "button-press-event", G_CALLBACK(Pressed), NULL);
     gtk_box_pack_start(GTK_BOX(box), area, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
