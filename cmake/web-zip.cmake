@@ -11,7 +11,7 @@ file(REMOVE ${ZIP})
 # Every file is packed as one a server only reads, whatever mode the tool
 # that made it gave it (emscripten's module is executable). With
 # SOURCE_DATE_EPOCH set, CMake's tar gives every entry that time, so the
-# same files make the same zip.
+# same files make the same zip; in UTC, as a zip keeps local times.
 set(staged ${ZIP}.files)
 file(REMOVE_RECURSE ${staged})
 file(MAKE_DIRECTORY ${staged})
@@ -19,7 +19,7 @@ foreach(name ${names})
   file(COPY ${FOLDER}/${name} DESTINATION ${staged}
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.new --format=zip -- ${names}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${ZIP}.new --format=zip -- ${names}
   WORKING_DIRECTORY ${staged} RESULT_VARIABLE result)
 file(REMOVE_RECURSE ${staged})
 if(NOT result EQUAL 0)
