@@ -24,17 +24,10 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The sources without any build folder: those a checkout knows of, or, in a
-# copy that is not one, everything but the build folders.
+# The sources as a fresh clone has them.
 repo=$work/repo
-mkdir -p "$repo" "$work/home" "$work/prefix"
-if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard) \
-    | (cd "$source" && xargs -0 cp --parents -t "$repo" 2>/dev/null || true)
-else
-  tar -C "$source" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$repo" -xf -
-fi
-[[ -f $repo/run.sh ]] || { echo "FAIL: could not copy the sources"; exit 1; }
+mkdir -p "$work/home" "$work/prefix"
+"$source/tests/package/copy_sources.sh" "$source" "$repo"
 printf '#!/bin/sh\nexit 0\n' >"$repo/tools/install-deps.sh"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share

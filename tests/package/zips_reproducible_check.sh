@@ -35,14 +35,7 @@ commit_time=1767268800 # 2026-01-01 12:00:00 UTC
 # The first clone: the sources, without build folders, committed at a fixed
 # time, every file dated long before it.
 first="$work/一つ目 のクローン"
-mkdir -p "$first"
-if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard) |
-    (cd "$source" && xargs -0 cp --parents -t "$first" 2>/dev/null || true)
-else
-  tar -C "$source" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$first" -xf -
-fi
-[[ -x $first/package.sh ]] || { echo "FAIL: could not copy the sources"; exit 1; }
+"$source/tests/package/copy_sources.sh" "$source" "$first"
 git -C "$first" init -q
 git -C "$first" add -A
 GIT_AUTHOR_DATE=@$commit_time GIT_COMMITTER_DATE=@$commit_time git -C "$first" commit -q -m sources
