@@ -92,10 +92,10 @@ function(pixmora_add_picture_format)
   add_library(pixmora_picture_format STATIC ${PIXMORA_PICTURE_FORMAT_SOURCES})
   target_include_directories(pixmora_picture_format PUBLIC ${PIXMORA_SOURCE_DIR})
   set_target_properties(pixmora_picture_format PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  # Nothing in it throws or asks a type at run time, so it carries no
-  # unwinding tables or type descriptions: the loader module, a C
-  # library's plug-in, then needs nothing of the C++ run-time library.
-  target_compile_options(pixmora_picture_format PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-exceptions -fno-rtti>)
+  # Nothing in it throws, so it carries no unwinding tables: the loader
+  # module, a C library's plug-in, then needs next to nothing of the C++
+  # run-time library.
+  target_compile_options(pixmora_picture_format PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-exceptions>)
 endfunction()
 
 # pixmora_add_file_replace(): pixmora_file_replace, the POSIX helpers below
