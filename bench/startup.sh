@@ -14,8 +14,18 @@
 # watched until it has not changed for a second, and the time is that of the
 # first moment it showed that final picture (bench/screen_settle.c).
 #
-# usage: bench/startup.sh [BUILD_DIR] [RUNS]   (defaults: build, 15)
+# With --scale S the programs run with GDK_SCALE=S, as GNOME sets it on a
+# HiDPI screen, on a screen S times larger each way (mtPaint, a GTK 2
+# program, ignores it).
+#
+# usage: bench/startup.sh [--scale S] [BUILD_DIR] [RUNS]   (defaults: 1, build, 15)
 set -euo pipefail
+scale=1
+if [[ ${1:-} == --scale ]]; then
+  scale=${2:?--scale needs a whole number}
+  shift 2
+fi
+[[ $scale =~ ^[1-9][0-9]*$ ]] || { echo "--scale takes a whole number from 1, not $scale" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The build folder is resolved before anything changes folder.
 build=$(cd "${1:-$root/build}" && pwd)
@@ -25,7 +35,9 @@ editor=$build/pixmora
 
 work=$(mktemp -d)
 source "$root/bench/peer_env.sh"
+PEER_SCREEN=$((1024 * scale))x$((768 * scale))
 peer_setup
+export GDK_SCALE=$scale
 
 cc -O2 -o "$work/screen_settle" "$root/bench/screen_settle.c" -lX11 -lXext
 # shellcheck disable=SC2046
@@ -46,7 +58,7 @@ p_ms=$(median 1 "$work/pixmora") m_ms=$(median 1 "$work/mtpaint") f_ms=$(median 
 p_kb=$(median 2 "$work/pixmora") m_kb=$(median 2 "$work/mtpaint") f_kb=$(median 2 "$work/floor")
 mb() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
-echo "runs each: $runs"
+echo "scale $scale, runs each: $runs"
 printf '%-8s %12s %14s\n' program "first view" "peak memory"
 printf '%-8s %9.1f ms %11.1f MB\n' pixmora "$p_ms" "$(mb "$p_kb")"
 printf '%-8s %9.1f ms %11.1f MB\n' mtpaint "$m_ms" "$(mb "$m_kb")"
