@@ -2,9 +2,12 @@
 # Builds the Debian package, checks it with lintian, and installs it into a
 # fresh minimal Debian root made for the test from the package archive this
 # machine's apt uses, as a person would with apt: there, with no variable
-# set, in_root_check.sh checks that the programs, the file type, the loader,
-# the thumbnailer, the manuals and the desktop entry all work. Then the
-# package is purged and nothing of it may be left.
+# set, in_root_check.sh checks that the programs, the file type, the loader's
+# place in the cache, the manuals, the fonts and the desktop entry all work.
+# Then the package is purged and nothing of it may be left. Last, in the same
+# root, autopkgtest installs the package again and runs its tests
+# (debian/tests: pictures converted, loaded through gdk-pixbuf and made into
+# thumbnails).
 #
 # Everything runs in namespaces of its own (process ids, mounts, and for the
 # window a network namespace, so its X display is private): when the test
@@ -17,7 +20,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIPPED: making a Debian root and installing a package into it needs root"
   exit 77
 fi
-for tool in dpkg-buildpackage lintian mmdebstrap unshare identify compare; do
+for tool in dpkg-buildpackage lintian mmdebstrap unshare; do
   command -v "$tool" >/dev/null || { echo "no $tool: run tools/install-deps.sh"; exit 1; }
 done
 
@@ -46,6 +49,9 @@ cleanup() {
   fi
   rm -rf --one-file-system "$root"
   [[ -z $lintian_tmp ]] || rm -rf "$lintian_tmp"
+  # Run by root in a user's build folder (sudo ctest), what the test leaves
+  # there is that folder's owner's, who can then remove it.
+  chown -R "$(stat -c %u:%g "$(dirname "$work")")" "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -84,8 +90,8 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 # What the checks use besides the package: Xvfb, xdotool, gio, gtk-launch,
-# fc-list.
-tools=xvfb,xdotool,libglib2.0-bin,libgtk-3-bin,fontconfig
+# fc-list and autopkgtest.
+tools=xvfb,xdotool,libglib2.0-bin,libgtk-3-bin,fontconfig,autopkgtest
 run_owned unshare --pid --fork --kill-child --mount mmdebstrap --mode=root --variant=apt --include="$tools" --skip=cleanup/apt/lists \
   "$suite" "$root" "${mirrors[@]}" >"$work/mmdebstrap.log" 2>&1 ||
   { tail -n 30 "$work/mmdebstrap.log"; exit 1; }
@@ -132,16 +138,6 @@ newly=$(sed -n 's/^Setting up \([^: ]*\).*/\1/p' "$work/install.log" | tr '\n' '
 
 step "checking the installed package"
 in_root --net bash /tmp/pixmora-test/in_root_check.sh installed "$version" "$menu_characters" || fail "the installed package"
-# The thumbnail is the picture in crisp 8 by 8 blocks, as pixmora-convert
-# draws it.
-if [[ -f $here/thumbnail.png && -f $here/expected-thumbnail.png ]]; then
-  size=$(identify -format '%wx%h' "$here/thumbnail.png")
-  [[ $size == 128x128 ]] || fail "the thumbnail is $size, not 128x128"
-  differing=$(compare -metric AE "$here/thumbnail.png" "$here/expected-thumbnail.png" null: 2>&1 || true)
-  [[ $differing == 0 ]] || fail "the thumbnail differs from the picture in 8 by 8 blocks at $differing pixels"
-else
-  fail "no thumbnail to compare"
-fi
 
 step "apt-get purge pixmora"
 in_root apt-get -q -y purge pixmora >"$work/purge.log" 2>&1 || { tail -n 30 "$work/purge.log"; exit 1; }
@@ -151,9 +147,22 @@ left=$(diff "$work/files-before" "$work/files-after" || true)
 [[ -z $left ]] || fail "the purge left the root changed: $left"
 ls "$root/var/lib/dpkg/info/pixmora."* >/dev/null 2>&1 && fail "dpkg keeps files of pixmora: $(ls "$root/var/lib/dpkg/info/pixmora."*)"
 
+step "autopkgtest $(basename "$deb") -- null"
+# The tests need only the package's debian/ folder, unbuilt, as their tree;
+# autopkgtest installs the package and what its tests depend on.
+mkdir -p "$here/source"
+tar -C "$source" -cf - debian/control debian/changelog debian/copyright debian/rules debian/source debian/tests |
+  tar -C "$here/source" -xf -
+autopkgtest_status=0
+in_root autopkgtest "$deb_in_root" /tmp/pixmora-test/source/ -- null >"$work/autopkgtest.log" 2>&1 ||
+  autopkgtest_status=$?
+awk '/@@@@ summary/ { on = 1; next } on && /^autopkgtest \[/ { exit } on' "$work/autopkgtest.log"
+[[ $autopkgtest_status -eq 0 ]] ||
+  { tail -n 40 "$work/autopkgtest.log"; fail "autopkgtest exited with $autopkgtest_status"; }
+
 step "done"
 if [[ $failures -gt 0 ]]; then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "$(basename "$deb"): lintian without errors; installed, it works with no variable set; purged, nothing is left"
+echo "$(basename "$deb"): lintian without errors; installed, it works with no variable set; purged, nothing is left; its autopkgtest passes"

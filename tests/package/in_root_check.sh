@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs inside the Debian root of deb_check.sh, with no variable set but
 # PATH, HOME and (for the window) DISPLAY: what a person who installed the
-# package has. Writes what the outside compares into its own folder.
+# package has. The package's autopkgtest (debian/tests) converts pictures,
+# loads them through gdk-pixbuf and makes thumbnails.
 #
 # usage: in_root_check.sh installed|purged VERSION MENU_CHARACTERS
 #   MENU_CHARACTERS  the menu's characters beyond ASCII, as hexadecimal code
@@ -34,28 +35,11 @@ for manual in pixmora pixmora-convert; do
   zcat "$page" 2>/dev/null | head -n1 | grep -qF "\"Pixmora $version\"" || fail "no manual $page of version $version"
 done
 
-# A picture converted to PNG and back is the same file.
-pixmora-convert "$here/picture.bin" "$here/round.png" || fail "pixmora-convert to PNG"
-pixmora-convert "$here/round.png" "$here/round.s" || fail "pixmora-convert from PNG"
-cmp -s "$here/picture.bin" "$here/round.s" || fail "the picture did not come back byte for byte"
-pixmora-convert --scale 8 "$here/picture.bin" "$here/expected-thumbnail.png" || fail "pixmora-convert --scale 8"
-
 # The file type, by content alone, from the system's database.
 [[ $(content_type "$here/picture.bin") == image/x-pixmora ]] ||
   fail "GIO takes picture.bin for $(content_type "$here/picture.bin"), not image/x-pixmora"
 grep -q '"/usr/lib/[^"]*/gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-pixmora.so"' "$loaders_cache" ||
   fail "$loaders_cache does not list the loader in gdk-pixbuf's module folder"
-
-# The thumbnailer, as a file manager runs it: its entry's Exec with the
-# fields filled in.
-entry=/usr/share/thumbnailers/pixmora.thumbnailer
-command=$(sed -n 's/^Exec=//p' "$entry")
-[[ -n $command ]] || fail "no Exec in $entry"
-command=${command//%s/128}
-command=${command//%u/file://$here/picture.bin}
-command=${command//%o/$here/thumbnail.png}
-read -r -a words <<<"$command"
-"${words[@]}" || fail "the thumbnailer failed: $command"
 
 # A font with every character of the menu, which GTK would otherwise show
 # as boxes.
