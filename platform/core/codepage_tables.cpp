@@ -2,8 +2,8 @@
 // system and the toolkits, with the tables of codepage_tables.h.
 //
 // The answers are iconv's: the tables are iconv's own, and UTF-8 is read as
-// strictly as iconv reads it (no overlong forms, no surrogates, nothing past
-// U+10FFFF), so what iconv refuses is refused here too.
+// strictly as iconv reads it (ReadUtf8 of utf8.h), so what iconv refuses is
+// refused here too.
 #include "codepage.h"
 #include "codepage_tables.h"
 #include "utf8.h"
@@ -38,51 +38,6 @@ bool ReadAnsi(const unsigned char* s, size_t left, uint32_t* c, size_t* used)
         return false;
     *c = pair;
     *used = 2;
-    return true;
-}
-
-bool ReadUtf8(const unsigned char* s, size_t left, uint32_t* c, size_t* used)
-{
-    const unsigned char first = s[0];
-    size_t length;
-    uint32_t value;
-    // The range the second byte must lie in, which rules out overlong forms,
-    // surrogates and values past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (first < 0x80) {
-        *c = first;
-        *used = 1;
-        return true;
-    } else if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-        value = first & 0x1F;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        value = first & 0x0F;
-        if (first == 0xE0)
-            low = 0xA0;
-        else if (first == 0xED)
-            high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        value = first & 0x07;
-        if (first == 0xF0)
-            low = 0x90;
-        else if (first == 0xF4)
-            high = 0x8F;
-    } else {
-        return false;
-    }
-    if (left < length || s[1] < low || s[1] > high)
-        return false;
-    for (size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(s[i]))
-            return false;
-        value = value << 6 | (s[i] & 0x3F);
-    }
-    *c = value;
-    *used = length;
     return true;
 }
 
