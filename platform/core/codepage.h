@@ -9,9 +9,24 @@
 #include <string>
 
 // False when `ansi` is not valid code page 932; `utf8` is then unspecified.
+// The stand-ins of codepage_stand_ins.h stay code points of the
+// user-defined range here; CoreReadStandIns reads them.
 bool CoreAnsiToUtf8Strict(const char* ansi, std::string* utf8);
 // False when `utf8` is not valid UTF-8 or has a character code page 932 lacks.
 bool CoreUtf8ToAnsiStrict(const char* utf8, std::string* ansi);
+
+// The process's stand-ins (codepage_stand_ins.h), for names handed to the
+// program and read back from it. CoreAnsiToUtf8 reads them for the screen.
+//
+// The code page 932 name the program gets for the file-system path `utf8`,
+// with a stand-in for whatever the code page cannot carry; false when no
+// stand-in is left for it.
+bool CoreProgramPath(const std::string& utf8, std::string* ansi);
+// Whether CoreProgramPath would hand the path over, taking no stand-in.
+bool CoreProgramCanTake(const std::string& utf8);
+// Each stand-in in the UTF-8 of a program's text becomes what it stands for;
+// for a text `shown` on the screen, a byte that is no UTF-8 shows as U+FFFD.
+void CoreReadStandIns(std::string* utf8, bool shown);
 
 // The one conversion behind all four forms, by the tables of
 // codepage_tables.h. A null `in` converts to the empty text. With `lenient`,

@@ -1,6 +1,7 @@
 // The open dialog of the common dialogs. core checks the record, splits the
 // filter into its pairs and writes the result back; the backend only runs
 // the dialog.
+#include "codepage.h"
 #include "file_replace/file_replace.h"
 #include "file_system.h"
 #include "host.h"
@@ -79,17 +80,16 @@ struct HostOpenRules {
     DWORD flags;
 };
 
-// OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST. A name the code page cannot
-// carry is refused under any flags, since the program could never use it.
+// OFN_FILEMUSTEXIST implies OFN_PATHMUSTEXIST. A name the program cannot be
+// handed is refused under any flags, since the program could never use it.
 HostRefusal CoreOpenDialogRefusal(const HostOpenRules* rules, const char* pathUtf8)
 {
     if (!pathUtf8 || !*pathUtf8)
         return HostRefusal::None;
     const std::string path = pathUtf8;
-    // The program gets the full path in code page 932; a name that does not
-    // come back from it unchanged would reach the program as another name
-    // ('?' for what the code page lacks), which no file answers to.
-    if (!CoreCodePageCarries(AbsolutePath(path).c_str()))
+    // The program gets the full path in code page 932, with a stand-in for
+    // each character the code page lacks, while stand-ins are left.
+    if (!CoreProgramCanTake(AbsolutePath(path)))
         return HostRefusal::NotInCodePage;
     const DWORD flags = rules ? rules->flags : 0;
     if (!(flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)))
@@ -140,10 +140,12 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn)
         return FALSE;
     const std::string utf8 = AbsolutePath(chosen);
 
-    // The dialog has refused a name that code page 932 cannot carry; were a
+    // The dialog has refused a name for which no stand-in is left; were a
     // backend to hand one over all the same, a character the code page lacks
     // would become '?', as Windows hands such a name to an ANSI program.
-    const std::string ansi = CoreUtf8ToAnsi(utf8.c_str());
+    std::string ansi;
+    if (!CoreProgramPath(utf8, &ansi))
+        ansi = CoreUtf8ToAnsi(utf8.c_str());
     if (ansi.size() + 1 > lpofn->nMaxFile) {
         // The size the buffer would need, in its first two bytes.
         if (lpofn->nMaxFile >= 2) {

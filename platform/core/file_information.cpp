@@ -92,9 +92,10 @@ DWORD WINAPI GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD c
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    // A path that code page 932 cannot spell would name another file.
+    // With a stand-in for what code page 932 cannot spell; a path for which
+    // none is left would name another file.
     std::string ansi;
-    if (!CoreUtf8ToAnsiStrict(utf8.c_str(), &ansi)) {
+    if (!CoreProgramPath(utf8, &ansi)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }

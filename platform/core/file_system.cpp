@@ -25,7 +25,8 @@ bool CoreFileSystemPath(LPCSTR path, std::string* utf8)
         return false;
     }
     // After the conversion, so that a code page 932 trail byte 0x5C is never
-    // mistaken for a separator.
+    // mistaken for a separator, and before the stand-ins are read, so that
+    // one that stands for a '\\' or a '?' in a real name is that character.
     for (char& c : *utf8) {
         if (c == '\\')
             c = '/';
@@ -34,6 +35,7 @@ bool CoreFileSystemPath(LPCSTR path, std::string* utf8)
             return false;
         }
     }
+    CoreReadStandIns(utf8, false);
     return true;
 }
 

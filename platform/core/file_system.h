@@ -15,8 +15,11 @@ constexpr DWORD kErrorInvalidName = 123;
 constexpr DWORD kErrorDirNotEmpty = 145;
 
 // The UTF-8 file-system path of a code page 932 API path, with '\' taken as
-// the separator it is on Windows. False, with the last error set, for a null
-// or empty path, bytes that are not code page 932, or a wildcard character.
+// the separator it is on Windows and each stand-in core handed the program
+// (codepage_stand_ins.h) read back as what it stands for: every file call
+// that takes a path takes it through here. False, with the last error set,
+// for a null or empty path, bytes that are not code page 932, or a wildcard
+// character.
 bool CoreFileSystemPath(LPCSTR path, std::string* utf8);
 
 // Sets the last error from an errno value of a failed POSIX call. `path`,

@@ -2,6 +2,7 @@
 // backend, with File > Open and File > Save chosen from the menu.
 #include "file_test_support.h"
 #include "headless.h"
+#include "host.h"
 #include "image_check.h"
 #include "picture/picture.h"
 #include "program_run.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -120,6 +122,88 @@ TEST_F(ProgramFilesTest, OpenShowsThePictureAndSaveThenWritesBesideIt)
     EXPECT_EQ(m_pictures.path(), folderAfterOpen);
     EXPECT_EQ(picture, saved);
     EXPECT_FALSE(PathExists(m_start / "test.s"));
+}
+
+// A home such as /home/josé: code page 932 has no "é", so the program gets
+// the folder with a stand-in for it, and still opens what it saved there,
+// saves beside it, and titles its box with the real name.
+TEST_F(ProgramFilesTest, PictureSavedInAFolderTheCodePageLacksOpensAgain)
+{
+    const std::string folder = m_start / "ピクセル 絵 café";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    CurrentDirectoryScope inFolder(folder);
+    HeadlessAnswerOpenDialog(folder + "/test.s");
+    HeadlessAnswerOpenDialog(folder + "/壊れた é.s");
+
+    PictureSnapshot saved;
+    TestImage savedImage;
+    PictureSnapshot opened;
+    TestImage openedImage;
+    std::string folderAfterOpen;
+    std::vector<HeadlessBox> boxes;
+    RunProgram({
+        HeadlessRightPress(400, 400),
+        HeadlessLeftPress(CellX(3), CellY(5)),
+        HeadlessCommand(kSave),
+        HeadlessCall([&] {
+            saved = TakeSnapshot();
+            savedImage = ClientImage();
+            // The same file again, with one cell's byte changed and the CRC
+            // left as it was.
+            std::string damaged = ReadBytes(folder + "/test.s");
+            damaged[100] = char(damaged[100] ^ 0x01);
+            ASSERT_TRUE(WriteBytes(folder + "/壊れた é.s", damaged));
+        }),
+        HeadlessKey(VK_DOWN),
+        HeadlessCommand(40003),
+        HeadlessCommand(kOpen),
+        HeadlessCall([&] {
+            opened = TakeSnapshot();
+            openedImage = ClientImage();
+            folderAfterOpen = CurrentFolder();
+        }),
+        HeadlessCommand(kOpen),
+        HeadlessCall([&] { boxes = HeadlessBoxes(); }),
+        HeadlessCloseBox(),
+    });
+    // The file's palette and cells are back; the slots past its count keep
+    // the other preset's colours, as a load leaves them.
+    EXPECT_EQ(saved.cells, opened.cells);
+    EXPECT_EQ(saved.paletteCount, opened.paletteCount);
+    EXPECT_EQ(std::vector<COLORREF>(saved.palette.begin(), saved.palette.begin() + saved.paletteCount),
+              std::vector<COLORREF>(opened.palette.begin(), opened.palette.begin() + opened.paletteCount));
+    EXPECT_EQ(savedImage.at(CellX(3), CellY(5)), openedImage.at(CellX(3), CellY(5)));
+    EXPECT_NE(openedImage.at(CellX(0), CellY(0)), openedImage.at(CellX(3), CellY(5)));
+    EXPECT_EQ(folder, folderAfterOpen);
+    ASSERT_EQ(2u, HeadlessOpenDialogs().size());
+    EXPECT_TRUE(HeadlessOpenDialogs()[0].refused.empty());
+    EXPECT_TRUE(HeadlessOpenDialogs()[1].refused.empty());
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ("test.s", boxes[0].text);
+    EXPECT_EQ(Cp932("データが壊れているようです"), boxes[1].text);
+    // What the screen shows of the caption: the real path.
+    EXPECT_EQ(folder + "/壊れた é.s", CoreAnsiToUtf8(boxes[1].caption.c_str()));
+}
+
+// Saving through a link whose target lies in such a folder: the target's
+// full path reaches the program with a stand-in, and the save lands in the
+// target.
+TEST_F(ProgramFilesTest, SaveThroughALinkIntoAFolderTheCodePageLacksWritesTheTarget)
+{
+    const std::string folder = m_start / "josé";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    ASSERT_TRUE(WriteBytes(folder + "/target é.s", "old"));
+    ASSERT_EQ(0, symlink((folder + "/target é.s").c_str(), (m_start / "test.s").c_str()));
+    std::string written;
+    EXPECT_EQ(0, RunCommand(kSave, [&] { written = ReadBytes(folder + "/target é.s"); }));
+    ASSERT_EQ(1u, m_boxes.size());
+    EXPECT_EQ("test.s", m_boxes[0].text);
+    EXPECT_EQ(Cp932("セーブ完了"), m_boxes[0].caption);
+    EXPECT_EQ(ReadBytes(m_start / "test.s"), written);
+    EXPECT_EQ(349u, written.size());
+    struct stat link;
+    ASSERT_EQ(0, lstat((m_start / "test.s").c_str(), &link));
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
 }
 
 TEST_F(ProgramFilesTest, CancelledOpenChangesNothingAndShowsNoBox)

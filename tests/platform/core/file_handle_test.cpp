@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "file_test_support.h"
+#include "host.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -297,9 +298,9 @@ TEST(GetFinalPathNameByHandle, FailsForAFileThatLostItsName)
     CloseHandle(file);
 }
 
-// "é" has no code page 932 form: the folder can be entered, and the file in
-// it opened by a relative name, but no A-function can spell its full path.
-TEST(GetFinalPathNameByHandle, FailsForAPathCodePage932CannotSpell)
+// "é" has no code page 932 form: the full path has a stand-in for it, which
+// the file calls and the screen read back as "é".
+TEST(GetFinalPathNameByHandle, SpellsAPathCodePage932LacksWithAStandIn)
 {
     PublicTempFolder folder;
     const std::string sub = folder / "caf\xC3\xA9";
@@ -309,9 +310,19 @@ TEST(GetFinalPathNameByHandle, FailsForAPathCodePage932CannotSpell)
     HANDLE file = Open("file", GENERIC_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     char path[MAX_PATH];
-    EXPECT_EQ(0u, GetFinalPathNameByHandleA(file, path, MAX_PATH, VOLUME_NAME_DOS));
-    EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), GetLastError());
+    const DWORD length = GetFinalPathNameByHandleA(file, path, MAX_PATH, VOLUME_NAME_DOS);
     CloseHandle(file);
+    ASSERT_NE(0u, length);
+    EXPECT_EQ(std::string::npos, std::string(path).find("caf\xC3\xA9"));
+    EXPECT_EQ(sub + "/file", CoreAnsiToUtf8(path));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path));
+    HANDLE again = Open(path, GENERIC_READ);
+    ASSERT_NE(INVALID_HANDLE_VALUE, again);
+    char byte = 0;
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(again, &byte, 1, &got, nullptr));
+    EXPECT_EQ('x', byte);
+    CloseHandle(again);
 }
 
 // Runs in a child, where the limit stays. The child writes down what each

@@ -2,11 +2,15 @@
 
 #include <commdlg.h>
 
+#include "child_process.h"
+#include "core/file_system.h"
+#include "core/utf8.h"
 #include "file_test_support.h"
 #include "files/picture_file.h"
 #include "headless.h"
 #include "picture/palettes.h"
 #include "picture/picture.h"
+#include "host.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +26,13 @@ static std::string CurrentFolder()
 {
     char cwd[PATH_MAX];
     return getcwd(cwd, sizeof cwd) ? cwd : "";
+}
+
+// The file-system name the program's path leads to, as its file calls read it.
+std::string FileSystemName(const char* ansi)
+{
+    std::string utf8;
+    return CoreFileSystemPath(ansi, &utf8) ? utf8 : "(no name)";
 }
 
 class OpenDialogTest : public ::testing::Test {
@@ -78,6 +89,78 @@ TEST_F(OpenDialogTest, GivesAFullPathInCodePage932)
     EXPECT_EQ(Cp932("絵.s"), std::string(m_path + m_dialog.nFileOffset));
     EXPECT_EQ("s", std::string(m_path + m_dialog.nFileExtension));
     EXPECT_EQ(m_folder / "ソース", CurrentFolder());
+}
+
+// A folder and a name that code page 932 cannot carry: the program gets a
+// stand-in for each character it lacks, its file calls reach the real file,
+// and the screen shows the real name.
+TEST_F(OpenDialogTest, GivesANameTheCodePageLacksWithStandInsThatLeadBackToIt)
+{
+    const std::string folder = m_folder / "ピクセル 絵 café";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const std::string chosen = folder + "/é\xF0\x9F\x98\x80.s";
+    EXPECT_TRUE(WriteBytes(chosen, "the real file"));
+    HeadlessAnswerOpenDialog(chosen);
+    ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
+    EXPECT_TRUE(HeadlessOpenDialogs()[0].refused.empty());
+    EXPECT_EQ(chosen, FileSystemName(m_path));
+    EXPECT_EQ(chosen, CoreAnsiToUtf8(m_path));
+    EXPECT_EQ("é\xF0\x9F\x98\x80.s", CoreAnsiToUtf8(m_path + m_dialog.nFileOffset));
+    EXPECT_EQ("s", std::string(m_path + m_dialog.nFileExtension));
+    EXPECT_EQ(folder, CurrentFolder());
+    HANDLE file = CreateFileA(m_path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    char bytes[32] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(file, bytes, sizeof bytes, &got, nullptr));
+    EXPECT_EQ("the real file", std::string(bytes, got));
+    CloseHandle(file);
+
+    // The same name is handed over as the same bytes again.
+    const std::string first = m_path;
+    HeadlessAnswerOpenDialog(chosen);
+    ASSERT_TRUE(GetOpenFileNameA(&m_dialog));
+    EXPECT_EQ(first, std::string(m_path));
+}
+
+// The code page's user-defined range holds 1880 stand-ins. Once they are
+// taken, a name that needs another is refused as one the code page cannot
+// carry; names that need none more are still handed over. In a child, whose
+// stand-ins go with it.
+TEST_F(OpenDialogTest, NameNeedingAStandInWhenNoneIsLeftIsRefused)
+{
+    ChildProcess child;
+    ASSERT_TRUE(child.Fork([&] {
+        m_dialog.Flags = OFN_HIDEREADONLY;  // any name, there or not
+        // Names of 50 characters each that the code page lacks, from the
+        // supplementary CJK plane: 37 and a part fill the range.
+        auto name = [&](int number) {
+            std::string path = m_folder / "";
+            for (int i = 0; i < 50; ++i)
+                AppendUtf8(0x20000 + number * 50 + i, &path);
+            return path;
+        };
+        for (int number = 0; number < 37; ++number) {
+            if (CoreOpenDialogRefusal(nullptr, name(number).c_str()) != HostRefusal::None)
+                return 10;
+            HeadlessAnswerOpenDialog(name(number));
+            if (!GetOpenFileNameA(&m_dialog) || FileSystemName(m_path) != name(number))
+                return 11;
+        }
+        if (CoreOpenDialogRefusal(nullptr, name(37).c_str()) != HostRefusal::NotInCodePage)
+            return 12;
+        HeadlessAnswerOpenDialog(name(37));
+        HeadlessAnswerOpenDialog(name(3));
+        if (!GetOpenFileNameA(&m_dialog) || FileSystemName(m_path) != name(3))
+            return 13;
+        const std::vector<HeadlessRefusal>& refused = HeadlessOpenDialogs().back().refused;
+        if (refused.size() != 1 || refused[0].reason != HostRefusal::NotInCodePage)
+            return 14;
+        // What the code page carries needs no stand-in.
+        HeadlessAnswerOpenDialog(m_folder / "cat.s");
+        return GetOpenFileNameA(&m_dialog) && FileSystemName(m_path) == m_folder / "cat.s" ? 0 : 15;
+    }));
+    EXPECT_EQ(Exited(0), child.Wait(60000));
 }
 
 TEST_F(OpenDialogTest, FillsTheFileTitleWhenAskedTo)
@@ -208,7 +291,8 @@ TEST_F(OpenDialogDeathTest, RefusedNameWithNoOtherAnswerIsABrokenTest)
 // Which names the dialog refuses under which flags. Names are relative to
 // the test's folder, which holds the file "cat.s", the folder "sub", a link
 // "link.s" to "cat.s", a named pipe "pipe.s", and the files "smile😀.s",
-// "café/pic.s" and "\xFF.s", whose names code page 932 cannot carry.
+// "café/pic.s" and "\xFF.s", whose names code page 932 cannot carry and the
+// program gets with stand-ins.
 struct RefusalCase {
     const char* name;
     DWORD flags;
@@ -244,7 +328,7 @@ TEST_P(OpenDialogRefusal, RefusesWhatTheFlagsRequireAndTakesTheRest)
     if (GetParam().refusal == HostRefusal::None) {
         EXPECT_TRUE(chosen);
         EXPECT_TRUE(refused.empty());
-        EXPECT_EQ(m_folder / GetParam().path, std::string(m_path));
+        EXPECT_EQ(m_folder / GetParam().path, FileSystemName(m_path));
         return;
     }
     EXPECT_FALSE(chosen);
@@ -273,13 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NamedPipeIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "pipe.s", HostRefusal::NoFile},
         RefusalCase{"DeviceIsNoFile", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "/dev/null", HostRefusal::NoFile},
         RefusalCase{"PathMustExistTakesAPipesName", OFN_PATHMUSTEXIST, "pipe.s", HostRefusal::None},
-        // The program would get '?' in their place and find no file.
         RefusalCase{"NameOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "smile\xF0\x9F\x98\x80.s",
-                    HostRefusal::NotInCodePage},
+                    HostRefusal::None},
         RefusalCase{"FolderOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "caf\xC3\xA9/pic.s",
-                    HostRefusal::NotInCodePage},
-        RefusalCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xFF.s", HostRefusal::NotInCodePage},
-        RefusalCase{"NoFlagsStillRefuseWhatTheCodePageCannotCarry", 0, "caf\xC3\xA9/new.s", HostRefusal::NotInCodePage},
+                    HostRefusal::None},
+        RefusalCase{"NameThatIsNotUtf8", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xFF.s", HostRefusal::None},
+        RefusalCase{"MissingFileInAFolderOutsideTheCodePage", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                    "caf\xC3\xA9/gone.s", HostRefusal::NoFile},
         RefusalCase{"NameInTheCodePageIsLookedFor", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, "\xE7\xB5\xB5.s", HostRefusal::NoFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -315,29 +399,26 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothingAndSaysNothing)
     EXPECT_EQ(m_start.path(), CurrentFolder());
 }
 
-TEST_F(FileCommandsTest, NameOutsideCodePage932IsRefusedByTheDialogAndChangesNothing)
+TEST_F(FileCommandsTest, NameOutsideCodePage932OpensThatFileAndNoOther)
 {
-    // The program would see '?' for a character its code page lacks, as an
-    // ANSI program does on Windows, and open "smile?.s" or find no file; the
-    // dialog refuses the name instead, and the user cancels.
+    // The program gets a stand-in for the character its code page lacks,
+    // where Windows would give an ANSI program '?' and so "smile?.s".
     const std::string chosen = m_pictures / "smile\xF0\x9F\x98\x80.s";
-    const COLORREF palette[1] = {RGB(1, 2, 3)};
+    const COLORREF one[1] = {RGB(1, 2, 3)};
+    const COLORREF three[3] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)};
     std::vector<unsigned char> cells(256, 0);
-    const std::string picture = PictureFile(HeaderData(), PaletteData(palette, 1), CellData(cells.data()));
-    EXPECT_TRUE(WriteBytes(chosen, picture));
-    EXPECT_TRUE(WriteBytes(m_pictures / "smile?.s", picture));
+    EXPECT_TRUE(WriteBytes(chosen, PictureFile(HeaderData(), PaletteData(one, 1), CellData(cells.data()))));
+    EXPECT_TRUE(WriteBytes(m_pictures / "smile?.s", PictureFile(HeaderData(), PaletteData(three, 3), CellData(cells.data()))));
     SetDistinctPictureState();
-    const PictureSnapshot before = TakeSnapshot();
 
     HeadlessAnswerOpenDialog(chosen);
-    HeadlessCancelOpenDialog();
     EXPECT_EQ(0, OnFileOpen(nullptr, 0, 0));
     ASSERT_EQ(1u, HeadlessOpenDialogs().size());
-    ASSERT_EQ(1u, HeadlessOpenDialogs()[0].refused.size());
-    EXPECT_EQ(HostRefusal::NotInCodePage, HeadlessOpenDialogs()[0].refused[0].reason);
+    EXPECT_TRUE(HeadlessOpenDialogs()[0].refused.empty());
     EXPECT_TRUE(HeadlessBoxes().empty());
-    EXPECT_TRUE(before == TakeSnapshot());
-    EXPECT_EQ(m_start.path(), CurrentFolder());
+    EXPECT_EQ(1, g_paletteCount);
+    EXPECT_EQ(RGB(1, 2, 3), g_palette[0]);
+    EXPECT_EQ(m_pictures.path(), CurrentFolder());
 }
 
 TEST_F(FileCommandsTest, SaveAfterOpenWritesIntoTheOpenedFolder)

@@ -1,7 +1,9 @@
 // The file chooser refuses a name that is not a file there, as the system's
-// open dialog does for a program that asks for existing files, and a name
-// the program's code page cannot carry: it stays open, says why inside
-// itself, and the program never hears of the name.
+// open dialog does for a program that asks for existing files: it stays
+// open, says why inside itself, and the program never hears of the name. (A
+// name the program's code page cannot carry is refused too once core has no
+// stand-in left for it, which no desktop session gets near; core's tests
+// run out of stand-ins.)
 #include "desktop_editor.h"
 #include "headless_run.h"
 
@@ -141,10 +143,9 @@ TEST_P(DesktopChooserRefusal, RefusesTheNameInItselfAndOpensTheNextName)
 INSTANTIATE_TEST_SUITE_P(
     Names, DesktopChooserRefusal,
     ::testing::Values(RefusedName{"MissingFile", "missing.s", Entry::Nothing, HostRefusal::NoFile},
-                      // Code page 932 has no é, and no emoji.
-                      RefusedName{"FolderOutsideTheCodePage", "caf\xC3\xA9/pic.s", Entry::Picture,
-                                  HostRefusal::NotInCodePage},
-                      RefusedName{"EmojiFolder", "\xF0\x9F\x98\x80/pic.s", Entry::Picture, HostRefusal::NotInCodePage},
+                      // Code page 932 has no é: the name is missing all the same.
+                      RefusedName{"MissingFileInAFolderOutsideTheCodePage", "caf\xC3\xA9/missing.s", Entry::Nothing,
+                                  HostRefusal::NoFile},
                       RefusedName{"NamedPipe", "pipe.s", Entry::Pipe, HostRefusal::NoFile}),
     [](const auto& info) { return std::string(info.param.name); });
 

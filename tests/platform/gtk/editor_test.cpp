@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -303,6 +305,31 @@ TEST_F(DesktopEditor, ReportsADamagedPictureInABoxTitledWithItsPathAndKeepsTheSc
     ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(damaged));
     ASSERT_NO_FATAL_FAILURE(AnswerBox(damaged));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-damaged", kScreenTimeoutMs));
+}
+
+// A home such as /home/josé: code page 932 has no é, yet the program opens
+// the file and titles its box with the path, which the screen shows as it
+// really is.
+TEST_F(DesktopEditor, OpensFromAFolderTheCodePageLacksAndTitlesTheBoxWithTheRealPath)
+{
+    const std::string folder = m_folder + "/ピクセル 絵 café";
+    const std::string damaged = folder + "/damaged é.s";
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCommand(40011), HeadlessCall([&] {
+                                                    std::string bytes = ReadBytes(m_headlessFolder + "/test.s");
+                                                    ASSERT_EQ(349u, bytes.size());
+                                                    bytes[100] = char(bytes[100] ^ 0x01);
+                                                    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+                                                    ASSERT_TRUE(WriteBytes(damaged, bytes));
+                                                }),
+                                                HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
+
+    ASSERT_NO_FATAL_FAILURE(StartEditor());
+    ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-before-folder-outside-code-page", kScreenTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(OpenThroughChooser(damaged));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(damaged));
+    EXPECT_TRUE(m_session.ClientAreaBecomes(expected[0], "desktop-after-folder-outside-code-page", kScreenTimeoutMs));
 }
 
 TEST_P(DesktopEditorAtScale, ShowsTheMenuBarAboveTheClientArea)
