@@ -1,7 +1,11 @@
+// PutFileBytes, the converter's way of putting its output in place by the
+// rules of file_replace.h. Every step after the first look acts within the
+// opened folder of the file that takes the bytes.
 #include "file_replace/file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +17,15 @@
 
 namespace {
 
-// The temporary file being filled, for RemoveUnfinishedFile. Set and
-// cleared with the ending signals held, so a handler sees a whole path.
-char g_unfinished[PATH_MAX + 32];
-volatile sig_atomic_t g_haveUnfinished = 0;
+// The converter's temporary files: this prefix and six characters.
+constexpr char kTemporaryPrefix[] = ".pixmora-convert-";
+constexpr size_t kTemporaryRandom = 6;
+
+// The named temporary file being filled, for RemoveUnfinishedFile: its
+// folder and its name there. Set and cleared with the ending signals held,
+// so a handler sees a whole record.
+char g_unfinished[sizeof kTemporaryPrefix + kTemporaryRandom];
+volatile sig_atomic_t g_unfinishedFolder = -1;
 
 // Holds the signals that end the converter for as long as it lives, so
 // that a step and its record of the temporary file go together.
@@ -39,70 +48,98 @@ private:
     sigset_t m_previous;
 };
 
-// The file that takes the bytes.
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void Reset(int fd)
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = fd;
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The file that takes the bytes: a name within an opened folder.
 struct Target {
-    std::string path;   // the name as given, or the final path of what it leads to
+    Descriptor folder;
+    std::string name;   // the name as given, or that of the file a link leads to
     struct stat info;   // valid when `exists`
     bool exists = false;
     bool created = false;  // made just now, through a link that led nowhere
 };
 
-bool SameFile(const struct stat& a, const struct stat& b)
+// The folder and name of the file that the open file `fd` is, found from
+// the open file: the name must still lead to that very file. Where /proc is
+// missing, the path `given` is resolved by hand; the open before has already
+// passed the checks on the links.
+int LocateOpenFile(int fd, const char* given, const struct stat& info, Target* target)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Where /proc is missing, the path is worked out by hand; the open before
-// has already passed the system's checks on the links, and the path must
-// lead to the very file that was opened.
-bool ResolvedPathOf(int fd, const char* name, std::string* path)
-{
+    std::string path;
     char resolved[PATH_MAX];
+    if (!FinalPathOf(fd, &path)) {
+        if (!realpath(given, resolved))
+            return ENOENT;
+        path = resolved;
+    }
+    target->folder.Reset(OpenFolderOf(path));
+    if (target->folder.Get() < 0)
+        return errno;
+    target->name = NameInFolder(path);
     struct stat byName;
-    struct stat byHandle;
-    if (!realpath(name, resolved) || stat(resolved, &byName) != 0 || fstat(fd, &byHandle) != 0
-        || !SameFile(byName, byHandle))
-        return false;
-    *path = resolved;
-    return true;
+    if (fstatat(target->folder.Get(), target->name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) != 0
+        || !SameFile(byName, info))
+        return ENOENT;
+    return 0;
 }
 
 // Opens `name` as an open for writing would follow it, without opening
 // what it leads to for reading or writing (which a device or a FIFO may
 // answer), and finds the file it finally leads to.
-int FindTarget(const char* name, Target* target)
+int FindTarget(const char* path, Target* target)
 {
-    int fd = open(name, O_PATH | O_CLOEXEC);
-    if (fd < 0) {
+    target->folder.Reset(OpenFolderOf(path));
+    if (target->folder.Get() < 0)
+        return errno;
+    target->name = NameInFolder(path);
+    const int folder = target->folder.Get();
+    Descriptor found(OpenInFolder(folder, target->name, O_PATH | O_CLOEXEC, 0, false));
+    if (found.Get() < 0) {
         if (errno != ENOENT)
             return errno;
         struct stat link;
-        if (lstat(name, &link) != 0 || !S_ISLNK(link.st_mode)) {
-            target->path = name;
+        if (fstatat(folder, target->name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode))
             return 0;
-        }
         // A link that leads nowhere: an ordinary open makes its target,
         // with the same checks on following it.
-        fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0)
+        found.Reset(OpenInFolder(folder, target->name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                 0666, true));
+        if (found.Get() < 0)
             return errno;
         target->created = true;
     }
-    int error = fstat(fd, &target->info) != 0 ? errno : 0;
+    if (fstat(found.Get(), &target->info) != 0)
+        return errno;
+    target->exists = true;
     // What is not a regular file is written through its name, opened again
     // with the same checks: a pipe behind /dev/stdout has no path at all.
-    if (!error && !S_ISREG(target->info.st_mode))
-        target->path = name;
-    else if (!error && !FinalPathOf(fd, &target->path) && !ResolvedPathOf(fd, name, &target->path))
-        error = ENOENT;
-    close(fd);
-    if (error) {
-        if (target->created)
-            unlink(target->path.c_str());
-        return error;
-    }
-    target->exists = true;
-    return 0;
+    if (!S_ISREG(target->info.st_mode))
+        return 0;
+    const int error = LocateOpenFile(found.Get(), path, target->info, target);
+    if (error && target->created)
+        target->created = false;  // no name is known to take away again
+    return error;
 }
 
 int ReadWhole(int fd, std::vector<unsigned char>* bytes)
@@ -145,18 +182,36 @@ int WriteFromStart(int fd, const void* bytes, size_t size)
     return 0;
 }
 
+// Waits for the lock every writer of the policy takes on a file it rewrites
+// in place (and every handle of core that shares nothing).
+int LockForRewrite(int fd)
+{
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
 // Rewrites the file where it lies, so that it stays the same file for every
 // name it has, with its owner and group. The old bytes are kept until the
 // new ones are on disk, and written back when any step fails; the ending
-// signals wait until that is done.
-int RewriteInPlace(const std::string& path, const void* bytes, size_t size)
+// signals wait until that is done, but not while the lock is awaited.
+int RewriteInPlace(const Target& target, const void* bytes, size_t size)
 {
-    EndingSignalsHeld held;
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = openat(target.folder.Get(), target.name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    struct stat opened;
+    int error = fstat(fd, &opened) != 0 ? errno : 0;
+    if (!error && !SameFile(opened, target.info))
+        error = ENOENT;
+    if (!error)
+        error = LockForRewrite(fd);
+    EndingSignalsHeld held;
     std::vector<unsigned char> old;
-    int error = ReadWhole(fd, &old);
+    if (!error)
+        error = ReadWhole(fd, &old);
     if (!error) {
         error = WriteFromStart(fd, bytes, size);
         if (error)
@@ -169,9 +224,9 @@ int RewriteInPlace(const std::string& path, const void* bytes, size_t size)
 
 // Writes into what is not a regular file: a device, a FIFO, a socket
 // (which refuses, ENXIO), through the name that leads to it.
-int WriteInto(const std::string& path, const void* bytes, size_t size)
+int WriteInto(const Target& target, const void* bytes, size_t size)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenInFolder(target.folder.Get(), target.name, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0, true);
     if (fd < 0)
         return errno;
     int error = WriteAllBytes(fd, bytes, size);
@@ -180,90 +235,174 @@ int WriteInto(const std::string& path, const void* bytes, size_t size)
     return error;
 }
 
-// Gives up the temporary file: removed, and no longer recorded.
-void DiscardTemporary(const std::string& temporary)
+void SyncOpenFolder(int folder)
 {
-    EndingSignalsHeld held;
-    unlink(temporary.c_str());
-    g_haveUnfinished = 0;
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
-// Makes a temporary file beside the target and records it; -1 with errno
-// set when the folder takes none.
-int MakeTemporary(const std::string& folder, std::string* temporary)
+bool IsConverterTemporary(const char* name)
 {
-    *temporary = folder + "/.pixmora-convert-XXXXXX";
-    if (temporary->size() >= sizeof g_unfinished) {
-        errno = ENAMETOOLONG;
-        return -1;
+    return std::strncmp(name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0
+        && std::strlen(name) == sizeof kTemporaryPrefix - 1 + kTemporaryRandom;
+}
+
+// A name of the converter's temporary files that no one can foresee.
+std::string NewTemporaryName()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[kTemporaryRandom];
+    if (getentropy(random, sizeof random) != 0) {
+        for (unsigned char& byte : random)
+            byte = static_cast<unsigned char>(std::rand());
     }
+    std::string name = kTemporaryPrefix;
+    for (unsigned char byte : random)
+        name += kLetters[byte % (sizeof kLetters - 1)];
+    return name;
+}
+
+// The temporary file being filled.
+struct Temporary {
+    Descriptor file;
+    std::string name;  // empty while it has none (O_TMPFILE)
+};
+
+// Records a named temporary file for RemoveUnfinishedFile, or clears the
+// record; the ending signals are held by the caller.
+void RecordUnfinished(int folder, const std::string& name)
+{
+    g_unfinishedFolder = -1;
+    if (folder < 0)
+        return;
+    std::memcpy(g_unfinished, name.c_str(), name.size() + 1);
+    g_unfinishedFolder = folder;
+}
+
+// Takes a new temporary name in `folder` for the file, made there (`fd` -1)
+// or an unnamed one linked there; -1 with errno when the folder takes none.
+int NameTemporary(int folder, int unnamed, std::string* name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = NewTemporaryName();
+        int fd = unnamed;
+        if (unnamed >= 0) {
+            char self[64];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", unnamed);
+            if (linkat(AT_FDCWD, self, folder, name->c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return -1;
+            }
+        } else {
+            fd = openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                return -1;
+            if (!HoldTemporaryFile(folder, *name, fd)) {
+                close(fd);
+                continue;
+            }
+        }
+        RecordUnfinished(folder, *name);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the temporary file in the target's folder, unnamed where the file
+// system can (so that a kill leaves nothing), else named and held, after
+// removing what killed converters left there.
+int MakeTemporary(int folder, Temporary* temporary)
+{
+    RemoveStaleTemporaryFiles(folder, IsConverterTemporary);
+    temporary->file.Reset(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (temporary->file.Get() >= 0) {
+        temporary->name.clear();
+        HoldTemporaryFile(folder, "", temporary->file.Get());
+        return 0;
+    }
+    // EACCES and the like answer the same for a named file.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return errno;
     EndingSignalsHeld held;
-    const int fd = mkostemp(&(*temporary)[0], O_CLOEXEC);
-    if (fd >= 0) {
-        std::memcpy(g_unfinished, temporary->c_str(), temporary->size() + 1);
-        g_haveUnfinished = 1;
-    }
-    return fd;
+    temporary->file.Reset(NameTemporary(folder, -1, &temporary->name));
+    return temporary->file.Get() < 0 ? errno : 0;
 }
 
 // The error for a replace that must give way to rewriting in place.
 constexpr int kRewriteInstead = -1;
 
-// Writes, syncs and closes the temporary, with the old file's identity;
-// 0, kRewriteInstead when its owner or group cannot be kept, or the errno
-// of the failed step.
-int FillTemporary(int fd, const std::string& temporary, const Target& target, const void* bytes, size_t size)
+// Writes and syncs the temporary, with the old file's identity set on its
+// descriptor; 0, kRewriteInstead when its owner or group cannot be kept,
+// or the errno of the failed step.
+int FillTemporary(int fd, const Target& target, const void* bytes, size_t size)
 {
-    int error = 0;
     mode_t mode = 0;
     if (target.exists) {
         // The owner goes first, since giving a file away clears its set-id bits.
-        if (!KeepOwnerAndGroup(temporary, target.info))
-            error = kRewriteInstead;
+        if (!KeepOwnerAndGroup(fd, target.info))
+            return kRewriteInstead;
         mode = target.info.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (!error && fchmod(fd, mode) != 0)
-        error = errno;
-    if (!error)
-        error = WriteAllBytes(fd, bytes, size);
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
+    if (fchmod(fd, mode) != 0)
+        return errno;
+    if (const int error = WriteAllBytes(fd, bytes, size))
+        return error;
+    return fsync(fd) != 0 ? errno : 0;
+}
+
+// Gives the complete temporary file the target's name: a free name is
+// taken only while it is still free, an old file is replaced in one rename.
+int NameComplete(const Target& target, Temporary* temporary)
+{
+    const int folder = target.folder.Get();
+    EndingSignalsHeld held;
+    if (temporary->name.empty() && !target.exists) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", temporary->file.Get());
+        return linkat(AT_FDCWD, self, folder, target.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    if (temporary->name.empty() && NameTemporary(folder, temporary->file.Get(), &temporary->name) < 0)
+        return errno;
+    const int error = renameat(folder, temporary->name.c_str(), folder, target.name.c_str()) == 0 ? 0 : errno;
+    if (error)
+        unlinkat(folder, temporary->name.c_str(), 0);
+    RecordUnfinished(-1, "");
     return error;
 }
 
-// The bytes through a temporary file that takes the target's name in one
-// rename; kRewriteInstead when the file should be rewritten in place.
+// The bytes through a temporary file that takes the target's name;
+// kRewriteInstead when the file should be rewritten in place.
 int ReplaceThroughTemporary(const Target& target, const void* bytes, size_t size)
 {
-    const std::string folder = FolderOfPath(target.path);
-    std::string temporary;
-    const int fd = MakeTemporary(folder, &temporary);
-    if (fd < 0) {
+    Temporary temporary;
+    if (const int error = MakeTemporary(target.folder.Get(), &temporary)) {
         // A folder that refuses new files may still let its files be
         // written. Nothing else, a full disk least of all, is a reason to
         // touch the old file.
-        return errno == EACCES && target.exists ? kRewriteInstead : errno;
+        return error == EACCES && target.exists ? kRewriteInstead : error;
     }
-    int error = FillTemporary(fd, temporary, target, bytes, size);
-    if (!error) {
+    int error = FillTemporary(temporary.file.Get(), target, bytes, size);
+    if (!error)
+        error = NameComplete(target, &temporary);
+    else if (!temporary.name.empty()) {
         EndingSignalsHeld held;
-        if (rename(temporary.c_str(), target.path.c_str()) != 0)
-            error = errno;
-        else
-            g_haveUnfinished = 0;
+        unlinkat(target.folder.Get(), temporary.name.c_str(), 0);
+        RecordUnfinished(-1, "");
     }
-    if (error) {
-        DiscardTemporary(temporary);
-        return error;
-    }
-    SyncFolder(folder);
-    return 0;
+    if (!error)
+        SyncOpenFolder(target.folder.Get());
+    return error;
 }
 
 int PutInto(const Target& target, const void* bytes, size_t size)
@@ -274,18 +413,20 @@ int PutInto(const Target& target, const void* bytes, size_t size)
     if (S_ISDIR(mode))
         return EISDIR;
     if (!S_ISREG(mode))
-        return WriteInto(target.path, bytes, size);
+        return WriteInto(target, bytes, size);
     // A file marked read-only stays as it is even for a user, such as root,
     // whom the bits do not stop.
     if ((mode & S_IWUSR) == 0)
         return EACCES;
-    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
+    if (const int error = SharedFolderRefusal(target.folder.Get(), target.info))
+        return error;
     // Replacing one of several names of a file would part it from the others.
     if (target.info.st_nlink > 1)
-        return RewriteInPlace(target.path, bytes, size);
+        return RewriteInPlace(target, bytes, size);
     const int error = ReplaceThroughTemporary(target, bytes, size);
-    return error == kRewriteInstead ? RewriteInPlace(target.path, bytes, size) : error;
+    return error == kRewriteInstead ? RewriteInPlace(target, bytes, size) : error;
 }
 
 }  // namespace
@@ -297,7 +438,7 @@ int PutFileBytes(const char* path, const void* bytes, size_t size)
         return error;
     const int error = PutInto(target, bytes, size);
     if (error && target.created)
-        unlink(target.path.c_str());
+        unlinkat(target.folder.Get(), target.name.c_str(), 0);
     return error;
 }
 
@@ -319,52 +460,6 @@ int WriteAllBytes(int fd, const void* bytes, size_t size)
 
 void RemoveUnfinishedFile()
 {
-    if (g_haveUnfinished)
-        unlink(g_unfinished);
-}
-
-std::string FolderOfPath(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
-bool FinalPathOf(int fd, std::string* path)
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link, target, sizeof target);
-    if (length <= 0 || size_t(length) >= sizeof target || target[0] != '/')
-        return false;
-    std::string found(target, size_t(length));
-    // The kernel names a removed file "... (deleted)"; the name must still
-    // lead to this very file.
-    struct stat byName;
-    struct stat byHandle;
-    if (stat(found.c_str(), &byName) != 0 || fstat(fd, &byHandle) != 0 || !SameFile(byName, byHandle))
-        return false;
-    *path = found;
-    return true;
-}
-
-bool KeepOwnerAndGroup(const std::string& path, const struct stat& old)
-{
-    if (lchown(path.c_str(), old.st_uid, old.st_gid) == 0)
-        return true;
-    // The group alone, where the process may give that: still short of
-    // keeping both.
-    (void)!lchown(path.c_str(), uid_t(-1), old.st_gid);
-    return false;
+    if (g_unfinishedFolder >= 0)
+        unlinkat(g_unfinishedFolder, g_unfinished, 0);
 }

@@ -1,14 +1,23 @@
 // Operations on files by name: DeleteFileA, MoveFileExA, GetTempFileNameA.
+//
+// GetTempFileNameA follows the temporary-file rules of
+// file_replace/file_replace.h: the file it makes is held live for as long as
+// core keeps it, and it first removes from the folder the stale files of its
+// own pattern (the prefix, a number, ".TMP") that a killed program of the
+// same user left, so that a save killed outright leaves nothing behind
+// once the next save in that folder has run.
 #include "file_system.h"
 
 #include "file_replace/file_replace.h"
 
 #include "codepage.h"
+#include "temporary_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +112,50 @@ static bool EndsWithSeparator(const std::string& ansi)
     return separator;
 }
 
+// Whether `name` is one GetTempFileNameA makes with the file-name prefix
+// `prefix`: up to four hexadecimal digits, as it writes them, and ".TMP".
+static bool IsTemporaryName(const char* name, const std::string& prefix)
+{
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        return false;
+    const char* digits = name + prefix.size();
+    size_t count = 0;
+    while (count < 4 && std::isxdigit(static_cast<unsigned char>(digits[count]))
+           && !std::islower(static_cast<unsigned char>(digits[count])))
+        ++count;
+    return count > 0 && std::strcmp(digits + count, ".TMP") == 0;
+}
+
+// Opens the folder of the temporary file `path`, whose name ends in a number
+// and ".TMP" of `numberLength` bytes, and removes from it the stale files of
+// the same prefix that killed programs of this user left; -1 with errno set.
+static int OpenFolderWithoutStaleFiles(const std::string& path, size_t numberLength)
+{
+    const int folder = OpenFolderOf(path);
+    if (folder < 0)
+        return -1;
+    const std::string name = NameInFolder(path);
+    const std::string prefix = name.substr(0, name.size() - numberLength);
+    RemoveStaleTemporaryFiles(folder, [&](const char* entry) { return IsTemporaryName(entry, prefix); });
+    return folder;
+}
+
+// Makes the file `name` in `folder` and holds it live; -1 with errno set,
+// EEXIST when the name is taken.
+static int MakeTemporaryFile(int folder, const std::string& name)
+{
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (!HoldTemporaryFile(folder, name, fd)) {
+        // A save that was cleaning the folder took it first.
+        close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
 UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
 {
     if (!lpPathName || !lpTempFileName) {
@@ -121,11 +174,16 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
     if (lpPrefixString)
         stem.append(lpPrefixString, strnlen(lpPrefixString, 3));
 
-    // Without a number of the caller's, numbers are tried from one that
-    // differs between processes until a file of that name can be made.
+    // Without a number of the caller's, numbers are tried from one that no
+    // other user can foresee, until a file of that name can be made.
     const bool create = uUnique == 0;
-    UINT unique = create ? (UINT(getpid()) + UINT(time(nullptr))) & 0xFFFF : uUnique & 0xFFFF;
-    for (int attempt = 0; attempt < 0x10000; ++attempt) {
+    UINT unique = uUnique & 0xFFFF;
+    if (create && getentropy(&unique, sizeof unique) != 0)
+        unique = UINT(getpid()) + UINT(time(nullptr));
+    unique &= 0xFFFF;
+    int folderFd = -1;
+    UINT made = 0;
+    for (int attempt = 0; attempt < 0x10000 && made == 0; ++attempt, unique = (unique + 1) & 0xFFFF) {
         if (unique == 0)
             unique = 1;
         char number[16];
@@ -133,7 +191,7 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
         const std::string name = stem + number;
         if (name.size() >= MAX_PATH) {
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
-            return 0;
+            break;
         }
         if (!create) {
             std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
@@ -141,20 +199,22 @@ UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUni
         }
         std::string path;
         if (!CoreFileSystemPath(name.c_str(), &path))
-            return 0;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            break;
+        if (folderFd < 0)
+            folderFd = OpenFolderWithoutStaleFiles(path, std::strlen(number));
+        const int fd = folderFd < 0 ? -1 : MakeTemporaryFile(folderFd, NameInFolder(path));
         if (fd >= 0) {
-            close(fd);
-            CoreNoteTemporaryFile(path);
+            CoreKeepTemporaryFile(path, fd);
             std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
-            return unique;
-        }
-        if (errno != EEXIST) {
+            made = unique;
+        } else if (errno != EEXIST) {
             CoreSetLastErrorFromErrno(errno, &path);
-            return 0;
+            break;
+        } else if (attempt == 0xFFFF) {
+            SetLastError(ERROR_FILE_EXISTS);
         }
-        unique = (unique + 1) & 0xFFFF;
     }
-    SetLastError(ERROR_FILE_EXISTS);
-    return 0;
+    if (folderFd >= 0)
+        close(folderFd);
+    return made;
 }

@@ -4,8 +4,14 @@
 // Sharing follows Windows for the modes the program uses: every handle holds
 // an advisory lock on its file for as long as it is open, exclusive for share
 // mode 0 and shared otherwise, so a file opened without sharing cannot be
-// opened again, by this process or another, until it is closed.
+// opened again, by this process or another, until it is closed. In a shared
+// folder, opens follow the rules of file_replace/file_replace.h: a link of a
+// third user is not followed, and a file of a third user is not written
+// (ERROR_ACCESS_DENIED).
 #include "file_system.h"
+#include "temporary_files.h"
+
+#include "file_replace/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -74,6 +80,34 @@ int OpenFlags(DWORD access)
     return write ? O_WRONLY : O_RDONLY;
 }
 
+// Opens `path` on the rules of file_replace/file_replace.h for a shared
+// folder, within its opened folder. A temporary file that GetTempFileNameA
+// made is opened only as that very file, never through a link put in its
+// place.
+int OpenPath(const std::string& path, int flags, mode_t mode = 0)
+{
+    const std::string name = NameInFolder(path);
+    if (name.empty())
+        return open(path.c_str(), flags, mode);
+    const int folder = OpenFolderOf(path);
+    if (folder < 0)
+        return -1;
+    struct stat made;
+    const bool temporary = CoreMadeTemporaryFile(path, &made);
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    int fd = OpenInFolder(folder, name, flags | (temporary ? O_NOFOLLOW : 0), mode, writes);
+    int error = errno;
+    struct stat opened;
+    if (fd >= 0 && temporary && (fstat(fd, &opened) != 0 || !SameFile(opened, made))) {
+        close(fd);
+        fd = -1;
+        error = EACCES;
+    }
+    close(folder);
+    errno = error;
+    return fd;
+}
+
 // Opens without truncating; truncation waits until the lock is held, so a
 // refused open leaves the file as it was.
 int OpenDescriptor(const std::string& path, DWORD access, DWORD disposition, bool* existed)
@@ -84,28 +118,28 @@ int OpenDescriptor(const std::string& path, DWORD access, DWORD disposition, boo
     switch (disposition) {
     case CREATE_NEW:
         *existed = false;
-        return open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        return OpenPath(path, flags | O_CREAT | O_EXCL, 0666);
     case CREATE_ALWAYS:
     case OPEN_ALWAYS: {
-        int fd = open(path.c_str(), flags);
+        int fd = OpenPath(path, flags);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         *existed = false;
-        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        fd = OpenPath(path, flags | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST) {
             *existed = true;
-            fd = open(path.c_str(), flags);
+            fd = OpenPath(path, flags);
             // A symbolic link to nothing: an ordinary open makes its target.
             if (fd < 0 && errno == ENOENT) {
                 *existed = false;
-                fd = open(path.c_str(), flags | O_CREAT, 0666);
+                fd = OpenPath(path, flags | O_CREAT, 0666);
             }
         }
         return fd;
     }
     case OPEN_EXISTING:
     case TRUNCATE_EXISTING:
-        return open(path.c_str(), flags);
+        return OpenPath(path, flags);
     default:
         errno = EINVAL;
         return -1;

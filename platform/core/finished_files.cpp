@@ -5,17 +5,25 @@
 // moves it over the target finishes the target once and the scratch never.
 #include "file_system.h"
 #include "host.h"
+#include "temporary_files.h"
 
 #include <unistd.h>
 
 #include <climits>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
 
-// Absolute, lexically normalised paths of the scratch files that exist.
-std::set<std::string> g_temporaryFiles;
+// A scratch file that GetTempFileNameA made: its descriptor, held open to
+// mark it live, or -1 for one noted by name only, and its status as made.
+struct TemporaryFile {
+    int fd = -1;
+    struct stat made = {};
+};
+
+// The scratch files that exist, by absolute, lexically normalised path.
+std::map<std::string, TemporaryFile> g_temporaryFiles;
 
 // One spelling per file, whatever the current directory and however the
 // program wrote the name: absolute, without "." and ".." parts.
@@ -50,14 +58,44 @@ std::string Normalised(const std::string& utf8)
 
 }  // namespace
 
+// Forgets a scratch file, and lets its descriptor go.
+static void Forget(const std::string& utf8)
+{
+    const auto found = g_temporaryFiles.find(Normalised(utf8));
+    if (found == g_temporaryFiles.end())
+        return;
+    if (found->second.fd >= 0)
+        close(found->second.fd);
+    g_temporaryFiles.erase(found);
+}
+
 void CoreNoteTemporaryFile(const std::string& utf8)
 {
-    g_temporaryFiles.insert(Normalised(utf8));
+    g_temporaryFiles.emplace(Normalised(utf8), TemporaryFile());
+}
+
+void CoreKeepTemporaryFile(const std::string& utf8, int fd)
+{
+    Forget(utf8);
+    TemporaryFile kept;
+    kept.fd = fd;
+    if (fstat(fd, &kept.made) != 0)
+        kept.made = {};
+    g_temporaryFiles[Normalised(utf8)] = kept;
+}
+
+bool CoreMadeTemporaryFile(const std::string& utf8, struct stat* made)
+{
+    const auto found = g_temporaryFiles.find(Normalised(utf8));
+    if (found == g_temporaryFiles.end() || found->second.fd < 0)
+        return false;
+    *made = found->second.made;
+    return true;
 }
 
 void CoreFileGone(const std::string& utf8)
 {
-    g_temporaryFiles.erase(Normalised(utf8));
+    Forget(utf8);
 }
 
 bool CoreFileChanged(const std::string& utf8)
@@ -69,6 +107,6 @@ bool CoreFileChanged(const std::string& utf8)
 
 bool CoreFileMoved(const std::string& from, const std::string& to)
 {
-    g_temporaryFiles.erase(Normalised(from));
+    Forget(from);
     return CoreFileChanged(to);
 }

@@ -120,7 +120,9 @@ TEST_P(ConvertEndedBy, LeavesNoTemporaryFile)
     while (!PathExists(marker) && !converter.Wait(0).ended && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(PathExists(marker)) << "the converter never synced its temporary file";
-    EXPECT_EQ(3u, FolderEntries(folder.path()).size()) << "the temporary file is there while the converter waits";
+    // Unnamed where the file system makes such files (O_TMPFILE), else named.
+    const size_t during = FolderEntries(folder.path()).size();
+    EXPECT_TRUE(during == 2u || during == 3u) << during << " entries while the converter waits";
 
     ASSERT_EQ(0, kill(converter.Pid(), GetParam()));
     const ExitStatus status = converter.Wait(30000);

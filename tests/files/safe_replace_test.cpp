@@ -227,20 +227,43 @@ std::string MakeSocket(const PublicTempFolder& f)
     return bound ? "" : "bind: " + std::string(std::strerror(errno));
 }
 
-// A link of another user in a sticky, world-writable folder, which Linux
-// does not follow for anyone else when fs.protected_symlinks is 1.
-std::string ProtectedLink(const PublicTempFolder& f)
+// A folder every user may write, sticky, as /tmp is; the test process
+// (root, for the cases that use these) owns it.
+std::string MakeShared(const PublicTempFolder& f)
 {
-    std::string setting;
-    setting = ReadBytes("/proc/sys/fs/protected_symlinks");
-    if (setting.empty() || setting[0] != '1')
-        return "fs.protected_symlinks is not 1 on this machine";
+    return chmod(f.path().c_str(), 01777) == 0 ? "" : "chmod: " + std::string(std::strerror(errno));
+}
+
+// "test.s" a link to the real file, of `owner`, in the shared folder.
+std::string LinkInSharedFolder(const PublicTempFolder& f, uid_t owner)
+{
     rename((f / "test.s").c_str(), (f / "real.s").c_str());
     chmod((f / "real.s").c_str(), 0666);
     symlink("real.s", (f / "test.s").c_str());
-    if (lchown((f / "test.s").c_str(), kNobody, kNoGroup) != 0 || chmod(f.path().c_str(), 01777) != 0)
+    if (lchown((f / "test.s").c_str(), owner, owner == 0 ? 0 : kNoGroup) != 0)
         return "cannot give the link away: " + std::string(std::strerror(errno));
-    return "";
+    return MakeShared(f);
+}
+
+// The rules of a shared folder hold whatever fs.protected_symlinks and
+// fs.protected_regular say on the machine: a second user's link there is
+// not followed, and a second user's file there is not written, by root.
+std::string LinkOfASecondUser(const PublicTempFolder& f)
+{
+    return LinkInSharedFolder(f, kNobody);
+}
+
+std::string LinkOfTheFolderOwner(const PublicTempFolder& f)
+{
+    return LinkInSharedFolder(f, 0);
+}
+
+std::string FileOfASecondUser(const PublicTempFolder& f)
+{
+    chmod((f / "test.s").c_str(), 0666);
+    if (lchown((f / "test.s").c_str(), kNobody, kNoGroup) != 0)
+        return "cannot give the file away: " + std::string(std::strerror(errno));
+    return MakeShared(f);
 }
 
 const PolicyCase kCases[] = {
@@ -328,7 +351,19 @@ const PolicyCase kCases[] = {
     {"Fifo", MakeFifo, Nothing, "test.s", Outcome::Refused, Outcome::Into, Needs::Nothing, "test.s"},
     {"LinkToADevice", LinkToADevice, Nothing, "test.s", Outcome::Refused, Outcome::Into},
     {"Socket", MakeSocket, Nothing, "test.s", Outcome::Refused, Outcome::Refused},
-    {"LinkTheSystemDoesNotFollow", ProtectedLink, Nothing, "real.s", Outcome::Refused, Outcome::Refused, Needs::Root},
+    {"LinkOfASecondUserInASharedFolder", LinkOfASecondUser, Nothing, "real.s", Outcome::Refused, Outcome::Refused,
+     Needs::Root},
+    {"FileOfASecondUserInASharedFolder", FileOfASecondUser, Nothing, "test.s", Outcome::Refused, Outcome::Refused,
+     Needs::Root},
+    {"LinkOfTheFolderOwnerInASharedFolder", LinkOfTheFolderOwner, Nothing, "real.s", Outcome::Replacing,
+     Outcome::Replacing, Needs::Root},
+    // The saver's own file in another's shared folder is the saver's to write.
+    {"OwnFileInASharedFolder",
+     [](const PublicTempFolder& f) {
+         GiveToNobodyWhenRoot(f / "test.s");
+         return MakeShared(f);
+     },
+     DropPrivileges, "test.s", Outcome::Replacing, Outcome::Replacing, Needs::Root},
     // A read-only file stays as it is for root too.
     {"ReadOnlyFile",
      [](const PublicTempFolder& f) {

@@ -321,9 +321,11 @@ ChildOutcome RunInChild(const std::function<void()>& step)
 
 FileHeldElsewhere::FileHeldElsewhere(const std::string& path)
 {
+    // Closed on exec, so that a program a test starts meanwhile does not
+    // keep the holder from seeing its release.
     int ready[2];
     int release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0) {
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return;
     }
