@@ -36,9 +36,10 @@ test_packages=(
 
 # The packages and their tests: the Debian package's tools and the fresh
 # Debian root its test installs it into, the Windows cross compilers the
-# zips are built with.
+# zips are built with, and git, whose last commit gives the zips their time
+# (the zips' test makes two clones).
 packaging_packages=(
-  debhelper dpkg-dev lintian mmdebstrap
+  debhelper dpkg-dev lintian mmdebstrap git
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
 )
 
