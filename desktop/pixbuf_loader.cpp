@@ -7,6 +7,7 @@
 // editor's Open takes a file. The picture is handed over only once IEND is
 // accepted, since a picture that may still be refused must not be shown.
 #include "desktop/picture_pixbuf.h"
+#include "files/crc32.h"
 #include "files/picture_format.h"
 
 #include <gdk-pixbuf/gdk-pixbuf-io.h>
@@ -102,8 +103,14 @@ gboolean StopLoad(gpointer data, GError** error)
 
 extern "C" {
 
+// gdk-pixbuf calls this once, when it loads the module, before any load
+// and under its own lock. The format says it is thread-safe, so loads then
+// run side by side in any threads: the CRC table that the first check of a
+// chunk would build lazily is built here, once.
 G_MODULE_EXPORT void fill_vtable(GdkPixbufModule* module)
 {
+    if (!g_crcTableReady)
+        BuildCrcTable();
     module->begin_load = BeginLoad;
     module->stop_load = StopLoad;
     module->load_increment = LoadIncrement;
