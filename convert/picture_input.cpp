@@ -1,9 +1,12 @@
 #include "convert/picture_input.h"
 
+#include "convert/icon_input.h"
+#include "convert/palette_input.h"
 #include "convert/png_input.h"
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -13,13 +16,21 @@ const char* InputFaultText(InputFault fault)
     case kInputRead:
         return "cannot read";
     case kInputNotAPicture:
-        return "not a Pixmora picture or a PNG file";
+        return "not a Pixmora picture, a PNG file, an icon or a palette file";
     case kInputDamaged:
         return "damaged";
     case kInputWrongSize:
         return "wrong size: a picture is 16 by 16 pixels";
     case kInputNotOpaque:
         return "a pixel is not fully opaque";
+    case kInputTooManyColours:
+        return "too many colours";
+    case kInputNoColours:
+        return "no colours";
+    case kInputTranslucent:
+        return "a colour is translucent, and a picture has no transparency";
+    case kInputNotInPalette:
+        return "a pixel's colour is not in the palette";
     case kInputFine:
         break;
     }
@@ -50,7 +61,46 @@ static InputFault ReadRestOfPicture(FILE* file, PictureReader* reader, int* erro
     return reader->status == kPictureComplete ? kInputFine : kInputDamaged;
 }
 
-static InputFault ReadOpenFile(FILE* file, PictureData* picture, bool* png, int* error, std::string* reason)
+// The rest of a file that is neither a picture nor a PNG, after the bytes
+// `*bytes` already holds, up to one byte beyond kMaxOtherInputBytes.
+static InputFault ReadRest(FILE* file, std::vector<unsigned char>* bytes, int* error)
+{
+    size_t have = bytes->size();
+    bytes->resize(kMaxOtherInputBytes + 1);
+    while (have < bytes->size()) {
+        const size_t got = fread(bytes->data() + have, 1, bytes->size() - have, file);
+        if (got == 0)
+            break;
+        have += got;
+    }
+    if (ferror(file)) {
+        *error = errno;
+        return kInputRead;
+    }
+    bytes->resize(have);
+    return kInputFine;
+}
+
+// An icon or a palette file, whole in `bytes`.
+static InputFault ReadOtherFile(const std::vector<unsigned char>& bytes, const char* path, PictureData* picture,
+                                InputKind* kind, std::string* reason)
+{
+    const bool icon = IsIconFile(bytes.data(), bytes.size());
+    const PaletteKind palette = icon ? kPaletteNone : PaletteKindOf(bytes.data(), bytes.size(), path);
+    if (!icon && palette == kPaletteNone)
+        return kInputNotAPicture;
+    *kind = icon ? kInputIcon : kInputPalette;
+    if (bytes.size() > kMaxOtherInputBytes) {
+        *reason = "larger than " + std::to_string(kMaxOtherInputBytes) + " bytes";
+        return kInputDamaged;
+    }
+    if (icon)
+        return ReadIconPicture(bytes.data(), bytes.size(), picture, reason);
+    return ReadPalette(bytes.data(), bytes.size(), palette, picture, reason);
+}
+
+static InputFault ReadOpenFile(FILE* file, const char* path, PictureData* picture, InputKind* kind, int* error,
+                               std::string* reason)
 {
     unsigned char signature[8];
     const size_t got = fread(signature, 1, sizeof signature, file);
@@ -58,10 +108,12 @@ static InputFault ReadOpenFile(FILE* file, PictureData* picture, bool* png, int*
         *error = errno;
         return kInputRead;
     }
-    *png = got == sizeof signature && std::memcmp(signature, kPngSignature, 8) == 0;
-    if (*png)
+    if (got == sizeof signature && std::memcmp(signature, kPngSignature, 8) == 0) {
+        *kind = kInputPng;
         return ReadPngPicture(file, picture, error, reason);
+    }
     if (got == sizeof signature && std::memcmp(signature, kPictureSignature, 8) == 0) {
+        *kind = kInputPicture;
         PictureReader reader;
         PictureReaderStart(&reader);
         PictureReaderFeed(&reader, signature, got, nullptr);
@@ -70,7 +122,12 @@ static InputFault ReadOpenFile(FILE* file, PictureData* picture, bool* png, int*
             *picture = reader.picture;
         return fault;
     }
-    return kInputNotAPicture;
+    std::vector<unsigned char> bytes(signature, signature + got);
+    if (got == sizeof signature) {
+        if (const InputFault fault = ReadRest(file, &bytes, error); fault != kInputFine)
+            return fault;
+    }
+    return ReadOtherFile(bytes, path, picture, kind, reason);
 }
 
 bool IsStandardStream(const char* path)
@@ -78,16 +135,16 @@ bool IsStandardStream(const char* path)
     return std::strcmp(path, "-") == 0;
 }
 
-InputFault ReadPictureFile(const char* path, PictureData* picture, bool* png, int* error, std::string* reason)
+InputFault ReadPictureFile(const char* path, PictureData* picture, InputKind* kind, int* error, std::string* reason)
 {
     if (IsStandardStream(path))
-        return ReadOpenFile(stdin, picture, png, error, reason);
+        return ReadOpenFile(stdin, path, picture, kind, error, reason);
     FILE* file = fopen(path, "rbe");
     if (!file) {
         *error = errno;
         return kInputRead;
     }
-    const InputFault fault = ReadOpenFile(file, picture, png, error, reason);
+    const InputFault fault = ReadOpenFile(file, path, picture, kind, error, reason);
     fclose(file);
     return fault;
 }

@@ -67,6 +67,12 @@ InputFault Damaged(ReadState* state, const char* reason)
     return kInputDamaged;
 }
 
+InputFault NotOpaque(ReadState* state, int cell)
+{
+    std::snprintf(state->reason, sizeof state->reason, "%s", FirstPixelText(cell).c_str());
+    return kInputNotOpaque;
+}
+
 InputFault TakeIndexedPicture(ReadState* state, PictureData* picture)
 {
     png_colorp entries = nullptr;
@@ -88,7 +94,7 @@ InputFault TakeIndexedPicture(ReadState* state, PictureData* picture)
         if (index >= count)
             return Damaged(state, "a pixel's index is beyond the palette");
         if (index < alphaCount && alpha[index] != 255)
-            return kInputNotOpaque;
+            return NotOpaque(state, cell);
         picture->cells[cell] = png_byte(index);
     }
     return kInputFine;
@@ -111,13 +117,13 @@ InputFault TakeColourPicture(ReadState* state, bool wide, PictureData* picture)
         if (wide) {
             const png_byte* rgba = &state->pixels[8 * cell];
             if (rgba[6] != 0xFF || rgba[7] != 0xFF)
-                return kInputNotOpaque;
+                return NotOpaque(state, cell);
             for (int channel = 0; channel < 3; ++channel)
                 rgb[channel] = Reduced(&rgba[2 * channel]);
         } else {
             const png_byte* rgba = &state->pixels[4 * cell];
             if (rgba[3] != 0xFF)
-                return kInputNotOpaque;
+                return NotOpaque(state, cell);
             std::memcpy(rgb, rgba, 3);
         }
         int index = 0;
@@ -181,6 +187,11 @@ void Decode(ReadState* state, PictureData* picture)
 
 }  // namespace
 
+std::string FirstPixelText(int cell)
+{
+    return "the first is at x " + std::to_string(cell % 16) + ", y " + std::to_string(cell / 16);
+}
+
 InputFault ReadPngPicture(FILE* file, PictureData* picture, int* error, std::string* reason)
 {
     // On the heap: the pixels are too many for a frame that libpng may
@@ -200,7 +211,7 @@ InputFault ReadPngPicture(FILE* file, PictureData* picture, int* error, std::str
     if (state->readError) {
         fault = kInputRead;
         *error = state->readError;
-    } else if (fault == kInputDamaged) {
+    } else if (fault == kInputDamaged || fault == kInputNotOpaque) {
         *reason = state->reason;
     }
     delete state;

@@ -16,8 +16,14 @@ constexpr size_t kMaxPngInputBytes = 256 * 1024;
 
 // Reads a PNG from `file`, whose first eight bytes (the signature) have
 // already been read and checked. On kInputDamaged, `*reason` says what is
-// wrong, in libpng's words where libpng found it; on kInputRead, `*error`
+// wrong, in libpng's words where libpng found it, on kInputNotOpaque which
+// pixel is the first not opaque; on kInputRead, `*error`
 // holds the errno of the failed read.
 InputFault ReadPngPicture(FILE* file, PictureData* picture, int* error, std::string* reason);
+
+// Where cell `cell` lies, for a refusal that names the first pixel at fault,
+// of a PNG and of any other input held to the same rule: "the first is at
+// x 3, y 5", counted from 0 at the top left.
+std::string FirstPixelText(int cell);
 
 #endif

@@ -14,4 +14,8 @@ constexpr int kMaxPngScale = 64;
 // kMaxPngScale); false when libpng fails or the scale is out of range.
 bool EncodePng(const PictureData* picture, int scale, std::vector<unsigned char>* file);
 
+// The same as 8-bit RGBA (colour type 6), every pixel opaque, each cell the
+// colour it shows: the form icons hold their PNG images in.
+bool EncodeRgbaPng(const PictureData* picture, int scale, std::vector<unsigned char>* file);
+
 #endif

@@ -342,8 +342,8 @@ PngLayout WrongSize(int width, int height)
 const std::string kGood = PictureFile(Picture{CountingPalette(3), CellsModulo(3)});
 
 const Refusal kRefusals[] = {
-    {"EmptyFile", std::string(), "in.s", "out.png", "in", "not a Pixmora picture or a PNG file"},
-    {"TextFile", "mov eax, 1\n", "x.s", "out.png", "in", "not a Pixmora picture or a PNG file"},
+    {"EmptyFile", std::string(), "in.s", "out.png", "in", "not a Pixmora picture, a PNG file, an icon or a palette file"},
+    {"TextFile", "mov eax, 1\n", "x.s", "out.png", "in", "not a Pixmora picture, a PNG file, an icon or a palette file"},
     {"TruncatedPicture", Truncated(kGood, 200), "in.s", "out.png", "in", "damaged"},
     {"PictureWithBadCrc", WithByteFlipped(kGood, 60), "in.s", "out.png", "in", "damaged"},
     {"TruncatedPng", Truncated(MakePng(RgbOfFive(PNG_COLOR_TYPE_RGB, 8)), 60), "in.png", "out.s", "in", "damaged"},
@@ -520,16 +520,48 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write: File too large"}),
     [](const ::testing::TestParamInfo<OutputFailure>& info) { return info.param.name; });
 
-// The rules of PNG are the manual's; the help says where they are.
+// The rules of each format are the manual's; the help names every format
+// and says where the rules are.
 TEST(ConvertHelp, SaysHowToUseItAndWhereTheRulesAre)
 {
     const ChildResult run = Convert({"--help"});
     ASSERT_EQ(Exited(0), run.status);
     EXPECT_EQ("", run.errors);
-    EXPECT_EQ(0u, run.output.find("Usage: pixmora-convert [--scale N] INPUT OUTPUT\n"));
-    for (const char* said : {"--scale N", "1 to 64", ".png or .s", "- stands for standard input or output",
-                             "man pixmora-convert"})
+    EXPECT_EQ(0u, run.output.find("Usage: pixmora-convert [--scale N] [--palette FILE] INPUT OUTPUT\n"));
+    for (const char* said : {"--scale N", "1 to 64", "--palette FILE", "- stands for standard input or output",
+                             ".s, .png, .ico", "GIMP (.gpl)", "JASC (.pal)", "RIFF", "Paint.NET (.txt)", ".hex",
+                             ".act", "man pixmora-convert"})
         EXPECT_NE(std::string::npos, run.output.find(said)) << said;
+}
+
+// The manual, as man shows it: every format, where it comes from, and what
+// is refused, without a warning from groff.
+TEST(ConvertManual, NamesEveryFormatItsSourceAndTheRefusals)
+{
+    const ChildResult warnings = RunChild({"groff", "-man", "-ww", "-z", PIXMORA_CONVERT_MANUAL},
+                                          EnvironmentWith({}), "", 60000);
+    ASSERT_EQ(Exited(0), warnings.status);
+    EXPECT_EQ("", warnings.errors);
+    const ChildResult run = RunChild({"groff", "-man", "-Tutf8", "-P-cbou", PIXMORA_CONVERT_MANUAL},
+                                     EnvironmentWith({}), "", 60000);
+    ASSERT_EQ(Exited(0), run.status);
+    // groff breaks and hyphenates lines: compare the words alone.
+    std::string text;
+    for (const char c : run.output) {
+        if (c == '\n' || c == ' ') {
+            if (!text.empty() && text.back() != ' ')
+                text += ' ';
+        } else {
+            text += c;
+        }
+    }
+    for (const char* said :
+         {"--palette FILE", "GIMP (.gpl)", "JASC (.pal)", "RIFF palette (.pal)", "Paint.NET (.txt)", "Hex (.hex)",
+          "Adobe colour table (.act)", "GIMP Palette", "JASC-PAL", ";paint.net", "palette sites", "Photoshop",
+          "Paint Shop Pro", "more, or none, is refused", "translucent", "768 bytes", "772 bytes", "Columns: 16",
+          "CRLF", "upper case", "Icons", "16 by 16 image", "32-bit bitmaps with their mask", "PNG image",
+          "first appearance", "naming the first such pixel"})
+        EXPECT_NE(std::string::npos, text.find(said)) << said;
 }
 
 struct CommandLineCase {
