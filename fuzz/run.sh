@@ -19,6 +19,7 @@ fi
 options=()
 case $target in
   fuzz_png_input) seeds=$source/fuzz/png-corpus options=(-malloc_limit_mb=64) ;;  # PNG files after their signature
+  fuzz_palette_input) seeds=$source/fuzz/palette-corpus ;;  # palette files of every format
   *) seeds=$source/fuzz/corpus ;;
 esac
 
