@@ -9,6 +9,7 @@
 //     <build>/tools/pixmora_make_icon <source>/app/pixmora.ico
 // and commit the new file; the Linux build picks it up on its next run.
 
+#include "convert/icon_file.h"
 #include "ico_file.h"
 
 #include <cmath>
@@ -175,18 +176,6 @@ int NearestIndex(const std::vector<Rgb>& palette, Rgb colour)
     return best;
 }
 
-void PutLe16(std::vector<uint8_t>* out, uint32_t value)
-{
-    out->push_back(uint8_t(value));
-    out->push_back(uint8_t(value >> 8));
-}
-
-void PutLe32(std::vector<uint8_t>* out, uint32_t value)
-{
-    PutLe16(out, value & 0xFFFF);
-    PutLe16(out, value >> 16);
-}
-
 // One icon image: header with doubled height, colour table, colour bits and
 // mask, both bottom row first.
 std::vector<uint8_t> MakeImage(const Layout& layout, const Colours& colours, int bitCount)
@@ -212,17 +201,7 @@ std::vector<uint8_t> MakeImage(const Layout& layout, const Colours& colours, int
         }
     }
     std::vector<uint8_t> image;
-    PutLe32(&image, 40);
-    PutLe32(&image, size);
-    PutLe32(&image, 2 * size);
-    PutLe16(&image, 1);
-    PutLe16(&image, bitCount);
-    PutLe32(&image, 0);
-    PutLe32(&image, uint32_t(colourBits.size() + maskBits.size()));
-    PutLe32(&image, 0);
-    PutLe32(&image, 0);
-    PutLe32(&image, 0);
-    PutLe32(&image, 0);
+    AppendIconBitmapHeader(&image, size, bitCount, uint32_t(colourBits.size() + maskBits.size()));
     for (const Rgb& entry : palette) {
         image.push_back(entry.b);
         image.push_back(entry.g);
@@ -234,35 +213,6 @@ std::vector<uint8_t> MakeImage(const Layout& layout, const Colours& colours, int
     return image;
 }
 
-struct Entry {
-    int size;
-    int bitCount;
-    std::vector<uint8_t> data;
-};
-
-std::vector<uint8_t> MakeIco(const std::vector<Entry>& entries)
-{
-    std::vector<uint8_t> file;
-    PutLe16(&file, 0);
-    PutLe16(&file, 1);
-    PutLe16(&file, uint32_t(entries.size()));
-    uint32_t offset = uint32_t(6 + 16 * entries.size());
-    for (const Entry& entry : entries) {
-        file.push_back(uint8_t(entry.size));
-        file.push_back(uint8_t(entry.size));
-        file.push_back(entry.bitCount == 4 ? 16 : 0);
-        file.push_back(0);
-        PutLe16(&file, 1);
-        PutLe16(&file, entry.bitCount);
-        PutLe32(&file, uint32_t(entry.data.size()));
-        PutLe32(&file, offset);
-        offset += uint32_t(entry.data.size());
-    }
-    for (const Entry& entry : entries)
-        file.insert(file.end(), entry.data.begin(), entry.data.end());
-    return file;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,12 +221,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT.ico\n", argv[0]);
         return 2;
     }
-    const std::vector<Entry> entries = {
-        {32, 4, MakeImage(kLayout32, kColours16, 4)},
-        {32, 8, MakeImage(kLayout32, kColours256, 8)},
-        {16, 4, MakeImage(kLayout16, kColours16, 4)},
+    const std::vector<IconFileImage> images = {
+        {32, 16, 4, MakeImage(kLayout32, kColours16, 4)},
+        {32, 0, 8, MakeImage(kLayout32, kColours256, 8)},
+        {16, 16, 4, MakeImage(kLayout16, kColours16, 4)},
     };
-    const std::vector<uint8_t> file = MakeIco(entries);
+    const std::vector<uint8_t> file = IconFileBytes(images);
     std::ofstream out(argv[1], std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     out.close();
