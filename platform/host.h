@@ -164,6 +164,11 @@ bool CoreKey(HWND window, UINT virtualKey, bool down, unsigned held);
 void CoreKeyboardLost(HWND window);
 // The user chose the command `id` of the window's menu; nothing is posted for a grayed one or one it lacks.
 bool CoreMenuChosen(HWND window, UINT id);
+// What choosing the command `id` of `menu` does: nothing when the menu has no
+// such command, nothing but closing the menu when it or a popup above it is
+// grayed or disabled, WM_COMMAND when every one of them is enabled.
+enum class CoreMenuCommand { Missing, Grayed, Enabled };
+CoreMenuCommand CoreFindMenuCommand(const std::vector<HostMenuItem>& menu, UINT id);
 // The user clicked the close box, or the window manager asked the window to close.
 bool CoreCloseBox(HWND window);
 // The user chose `command` (an SC_ value) of the window menu.

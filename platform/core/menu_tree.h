@@ -22,10 +22,6 @@ std::vector<HostMenuItem> CoreMenuTree(const ResourceMenuItems& menu);
 // ones mark nothing, and a lone "&" at the end is dropped.
 void CoreParseMenuText(const std::string& utf8, HostMenuItem* item);
 
-// What choosing the command `id` does: nothing when the menu has no such
-// command, nothing but closing the menu when it or a popup above it is
-// grayed or disabled, WM_COMMAND when every one of them is enabled.
-enum class CoreMenuCommand { Missing, Grayed, Enabled };
-CoreMenuCommand CoreFindMenuCommand(const std::vector<HostMenuItem>& menu, UINT id);
+// CoreFindMenuCommand, which the backends ask too, is declared in host.h.
 
 #endif

@@ -20,19 +20,10 @@ HWND TargetWindow()
     return window;
 }
 
-bool HasCommand(const std::vector<HostMenuItem>& menu, UINT id)
-{
-    for (const HostMenuItem& item : menu) {
-        if ((item.kind == HostMenuItem::Command && item.id == id) || HasCommand(item.items, id))
-            return true;
-    }
-    return false;
-}
-
 void ChooseCommand(HWND window, UINT id)
 {
     const std::vector<HostMenuItem>* menu = HeadlessWindowMenu(window);
-    if (!menu || !HasCommand(*menu, id))
+    if (!menu || CoreFindMenuCommand(*menu, id) == CoreMenuCommand::Missing)
         HeadlessBroken("the script chose a command that the window's menu does not have");
     CoreMenuChosen(window, id);
 }
