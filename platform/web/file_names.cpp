@@ -3,44 +3,20 @@
 // carry is what core converts.
 #include "file_names.h"
 
+#include "core/utf8.h"
 #include "host.h"
 
 #include <cstdint>
 
 namespace {
 
-// The length of the UTF-8 sequence that starts with `lead`, 1 for a byte
-// that starts none.
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead < 0xF8)
-        return 4;
-    if (lead >= 0xE0)
-        return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
-uint32_t CodePoint(const std::string& character)
-{
-    const unsigned char lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1)
-        return lead;
-    uint32_t value = lead & (0xFF >> (character.size() + 1));
-    for (size_t i = 1; i < character.size(); ++i)
-        value = (value << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-    return value;
-}
-
 // The Latin letters of U+00C0 to U+00FF without their marks; ' ' where the
 // character is no such letter.
 const char kLatin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUY  aaaaaaaceeeeiiiidnooooo ouuuuy y";
 
-// What `character` becomes in a carried name.
-std::string CarriedCharacter(const std::string& character)
+// What `character`, the UTF-8 of `code`, becomes in a carried name.
+std::string CarriedCharacter(const std::string& character, uint32_t code)
 {
-    const uint32_t code = CodePoint(character);
     if (code < 0x20 || code == 0x7F || character == "/" || character == "\\" || character == "?" ||
         character == "*" || character == ":" || character == "\"" || character == "<" || character == ">" ||
         character == "|")
@@ -68,16 +44,15 @@ std::string CarriedCharacter(const std::string& character)
 std::string WebCarriedName(const std::string& nameUtf8)
 {
     std::string carried;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(nameUtf8.data());
     for (size_t i = 0; i < nameUtf8.size();) {
-        size_t length = SequenceLength(static_cast<unsigned char>(nameUtf8[i]));
-        bool whole = i + length <= nameUtf8.size();
-        for (size_t k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(nameUtf8[i + k]) & 0xC0) == 0x80;
+        uint32_t code = 0;
+        size_t length = 1;
         // A byte that starts no whole character is a character of its own.
-        if (!whole)
-            length = 1;
-        const std::string character = nameUtf8.substr(i, length);
-        carried += length == 1 && static_cast<unsigned char>(character[0]) >= 0x80 ? "_" : CarriedCharacter(character);
+        if (ReadUtf8(bytes + i, nameUtf8.size() - i, &code, &length))
+            carried += CarriedCharacter(nameUtf8.substr(i, length), code);
+        else
+            carried += "_";
         i += length;
     }
     if (carried.empty() || carried == "." || carried == "..")
