@@ -56,7 +56,7 @@ int IndexOfColour(PictureData* picture, const unsigned char rgb[3])
 // which a 32-bit image may leave out.
 InputFault ReadBitmapImage(const unsigned char* data, size_t size, PictureData* picture, std::string* reason)
 {
-    const uint32_t headerSize = Le32(data);
+    const uint32_t headerSize = size >= 40 ? Le32(data) : 0;
     if (headerSize < 40 || headerSize > size)
         return Damaged(reason, "the 16 by 16 image has no bitmap header");
     const int32_t width = int32_t(Le32(data + 4)), height = int32_t(Le32(data + 8));

@@ -14,12 +14,13 @@ if ! command -v clang++-14 >/dev/null; then
   exit 77
 fi
 
-# The PNG input reads small files only: any single allocation beyond 64 MB
-# is a fault there, found at once rather than at libFuzzer's 2 GB.
+# The PNG and icon inputs read small files only: any single allocation
+# beyond 64 MB is a fault there, found at once rather than at libFuzzer's 2 GB.
 options=()
 case $target in
   fuzz_png_input) seeds=$source/fuzz/png-corpus options=(-malloc_limit_mb=64) ;;  # PNG files after their signature
   fuzz_palette_input) seeds=$source/fuzz/palette-corpus ;;  # palette files of every format
+  fuzz_icon_input) seeds=$source/fuzz/icon-corpus options=(-malloc_limit_mb=64) ;;  # icons of every kind of image
   *) seeds=$source/fuzz/corpus ;;
 esac
 

@@ -76,6 +76,41 @@ TEST_F(ConvertStreams, StandardInputIsRead)
     EXPECT_EQ(Picture(), ReadBytes(m_folder / "out.s"));
 }
 
+// An icon and a palette file, like a PNG, become pictures; from standard
+// input a palette file is known by its signature alone, since there is no
+// name to give its format.
+TEST_F(ConvertStreams, IconsAndPaletteFilesBecomePictures)
+{
+    ConvertedByName(m_folder, m_folder / "in.s", "icon.ico");
+    const ChildResult fromIcon = Convert({m_folder / "icon.ico", "-"});
+    EXPECT_EQ("", fromIcon.errors);
+    EXPECT_EQ(Exited(0), fromIcon.status);
+    EXPECT_EQ(Picture(), fromIcon.output);
+
+    const COLORREF palette[2] = {RGB(9, 8, 7), RGB(250, 0, 0)};
+    const unsigned char zeros[256] = {};
+    const std::string ofPalette = PictureFile(HeaderData(), PaletteData(palette, 2), CellData(zeros));
+    ConvertedByName(m_folder, m_folder / "in.s", "palette.gpl");
+    const ChildResult fromGimp = Convert({m_folder / "palette.gpl", "-"});
+    EXPECT_EQ("", fromGimp.errors);
+    EXPECT_EQ(Exited(0), fromGimp.status);
+    EXPECT_EQ(ofPalette, fromGimp.output);
+
+    const ChildResult piped = RunChild({"/bin/sh", "-c", "exec \"$0\" - - <\"$1\"", PIXMORA_CONVERT,
+                                        m_folder / "palette.gpl"},
+                                       EnvironmentWith({}), "", 60000);
+    EXPECT_EQ("", piped.errors);
+    EXPECT_EQ(Exited(0), piped.status);
+    EXPECT_EQ(ofPalette, piped.output);
+
+    ConvertedByName(m_folder, m_folder / "in.s", "palette.hex");
+    const ChildResult pipedHex = RunChild({"/bin/sh", "-c", "exec \"$0\" - - <\"$1\"", PIXMORA_CONVERT,
+                                           m_folder / "palette.hex"},
+                                          EnvironmentWith({}), "", 60000);
+    EXPECT_EQ(Exited(1), pipedHex.status);
+    EXPECT_EQ("pixmora-convert: -: not a Pixmora picture, a PNG file, an icon or a palette file\n", pipedHex.errors);
+}
+
 // A FIFO is written into, not replaced; named without a type, it takes the
 // other kind too.
 TEST_F(ConvertStreams, FifoIsWrittenInto)

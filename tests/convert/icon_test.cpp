@@ -459,6 +459,8 @@ std::vector<IconCase> IconCases()
         {"DirectoryCutShort", IconOf({{16, bitmap32}, {32, bitmap32}}).substr(0, 30), {},
          "damaged: the directory runs past the end of the file\n"},
         {"BitmapCutShort", IconOf({{16, bitmap32.substr(0, 900)}}), {}, "damaged: the 16 by 16 image is cut short\n"},
+        {"ImageShorterThanAHeader", IconOf({{16, std::string(3, '\x28')}}), {},
+         "damaged: the 16 by 16 image has no bitmap header\n"},
         {"HeightNotDoubled", IconOf({{16, Bitmap(notDoubled)}}), {},
          "damaged: the 16 by 16 image's header says 16 by 16, not 16 by 32\n"},
         {"CompressedBitmap", IconOf({{16, Bitmap(rle)}}), {},
