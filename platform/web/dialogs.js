@@ -36,21 +36,25 @@ var LibraryPixmoraDialogs = {
       ok.autofocus = true;
 
       // Closed by OK, by Escape or any other way, the box answers OK, as a
-      // box with only an OK button does.
-      dialog.addEventListener('close', function() {
+      // box with only an OK button does. It closes at once, within the key
+      // or the click, so that the next key is the window's: the dialog's own
+      // close event comes later, after keys typed meanwhile.
+      var closed = false;
+      var close = function(event) {
+        if (event)
+          event.preventDefault();
+        if (closed)
+          return;
+        closed = true;
+        if (dialog.open)
+          dialog.close();
         dialog.remove();
-        page.modal--;
-        var w = page.windows[owner];
-        if (w)
-          w.canvas.focus({preventScroll: true});
-        page.wake('box');
-      });
-      page.modal++;
-      page.order.forEach(function(n) {
-        var w = page.windows[n];
-        if (w.menu && w.menu.active)
-          PixmoraMenuBar.leaveMenu(w, false);
-      });
+        page.endModal(owner, 'box');
+      };
+      form.addEventListener('submit', close);
+      dialog.addEventListener('cancel', close);
+      dialog.addEventListener('close', function() { close(null); });
+      page.beginModal(dialog);
       dialog.showModal();
       PixmoraDialogs.placeOver(dialog, page.windows[owner]);
       ok.focus();
@@ -107,11 +111,7 @@ var LibraryPixmoraDialogs = {
           dialog.close();
           dialog.remove();
         }
-        page.modal--;
-        var w = page.windows[owner];
-        if (w)
-          w.canvas.focus({preventScroll: true});
-        page.wake('file', path ? PixmoraDialogs.newString(path) : 0);
+        page.endModal(owner, 'file', path ? PixmoraDialogs.newString(path) : 0);
       };
       input.onchange = function() {
         // At work from the choice until the program has the file.
@@ -133,14 +133,9 @@ var LibraryPixmoraDialogs = {
         if (!dialog)
           finish(null);
       };
-      page.modal++;
-      page.order.forEach(function(n) {
-        var w = page.windows[n];
-        if (w.menu && w.menu.active)
-          PixmoraMenuBar.leaveMenu(w, false);
-      });
       page.sleep('file', wakeUp);
       if (!kept) {
+        page.beginModal(null);
         input.click();
         return;
       }
@@ -155,6 +150,7 @@ var LibraryPixmoraDialogs = {
           }
         });
       }, function() { input.click(); }, function() { finish(null); });
+      page.beginModal(dialog);
       dialog.showModal();
       PixmoraDialogs.placeOver(dialog, page.windows[owner]);
     },

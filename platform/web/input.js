@@ -6,7 +6,7 @@
 var LibraryPixmoraInput = {
   $PixmoraInput__deps: ['$PixmoraPage', '$PixmoraMenuBar'],
   $PixmoraInput: {
-    swallowed: {},     // codes whose key-up the menu takes, as it took the key-down
+    swallowed: {},     // codes whose key-up the menu (true) or a page dialog ('dialog') takes, as it took the key-down
     altAlone: false,   // Alt went down and nothing else has happened since
 
     // ---- Mouse ----
@@ -200,24 +200,25 @@ var LibraryPixmoraInput = {
     // Keys typed into the frame's own controls are theirs. With the focus on
     // the page rather than in the window, the keys that scroll the page
     // scroll it, to what lies below the window too.
-    forProgram: function(w, e) {
-      if (e.target === w.canvas)
+    forProgram: function(w, key) {
+      if (!key.target || key.target === w.canvas)
         return true;
-      return (e.target === document.body || e.target === document.documentElement) && !PixmoraInput.scrollsPage(e);
+      return (key.target === document.body || key.target === document.documentElement) &&
+             !PixmoraInput.scrollsPage(key);
     },
 
     scrollsPage: function(e) {
       return !e.altKey && !e.ctrlKey && !e.metaKey && /^(Space|PageUp|PageDown|Home|End)$/.test(e.code);
     },
 
-    reportKey: function(w, e, down) {
-      var virtualKey = PixmoraInput.virtualKeyOf(e.code);
+    // Reports the key to the program; true when the browser must not act on it.
+    reportKey: function(w, key) {
+      var virtualKey = PixmoraInput.virtualKeyOf(key.code);
       if (!virtualKey)
-        return;
-      if (PixmoraInput.keepsFromBrowser(e))
-        e.preventDefault();
+        return false;
       var page = PixmoraPage;
-      page.report(w.number, page.events.key, [virtualKey, down ? 1 : 0, 0, 0, 0, page.modifiers(e)]);
+      page.report(w.number, page.events.key, [virtualKey, key.down ? 1 : 0, 0, 0, 0, page.modifiers(key)]);
+      return PixmoraInput.keepsFromBrowser(key);
     },
 
     // Keys let go while the page had no focus never come back as released.
@@ -226,54 +227,123 @@ var LibraryPixmoraInput = {
       page.order.forEach(function(n) { page.report(n, page.events.keyboardLost); });
     },
 
+    // Every key reaches its taker in the order it was typed, whatever the
+    // focus is doing meanwhile. An open page dialog takes the keys typed
+    // while it is open, and the key-ups of its keys. Otherwise a key is the
+    // window's: taken at once (the menu bar works it, or it joins the
+    // program's queue), or kept in `pending` while the program is in a modal
+    // wait that no page dialog shows (the browser's picker, whose answer
+    // comes after the keys typed once it has gone), to be taken when that
+    // wait ends (replay). Keys are never dropped for the focus being in
+    // transit.
+    pending: [],       // keys typed while the program was in a modal wait, oldest first
+    replaying: false,
+
+    // What routing needs of a key event, kept for a key taken later.
+    keyOf: function(e, down) {
+      var input = PixmoraInput;
+      var alt = e.code === 'AltLeft' || e.code === 'AltRight';
+      var alone = false;
+      if (down) {
+        input.altAlone = alt && !e.repeat ? true : alt && input.altAlone;
+      } else {
+        alone = input.altAlone && alt;
+        input.altAlone = false;
+      }
+      return {down: down, code: e.code, key: e.key, altKey: e.altKey, ctrlKey: e.ctrlKey, shiftKey: e.shiftKey,
+              metaKey: e.metaKey, repeat: e.repeat, target: e.target, alone: alone};
+    },
+
     onKeyDown: function(e) {
-      var page = PixmoraPage;
-      if (page.ended || page.modal > 0)
-        return;
-      var w = PixmoraInput.keyWindow();
-      if (!w)
-        return;
-      var alone = e.code === 'AltLeft' || e.code === 'AltRight';
-      PixmoraInput.altAlone = alone && !e.repeat ? true : alone && PixmoraInput.altAlone;
-      if (w.menu && w.menu.active) {
-        e.preventDefault();
-        PixmoraInput.swallowed[e.code] = true;
-        PixmoraMenuBar.menuKey(w, e);
-        return;
-      }
-      if (w.menu && e.key === 'F10' && !e.shiftKey && !e.ctrlKey) {
-        e.preventDefault();
-        PixmoraInput.swallowed[e.code] = true;
-        PixmoraMenuBar.enterMenu(w);
-        return;
-      }
-      if (w.menu && e.altKey && !e.ctrlKey && PixmoraMenuBar.openByMnemonic(w, e)) {
-        e.preventDefault();
-        PixmoraInput.swallowed[e.code] = true;
-        return;
-      }
-      if (PixmoraInput.forProgram(w, e))
-        PixmoraInput.reportKey(w, e, true);
+      PixmoraInput.onKey(e, true);
     },
 
     onKeyUp: function(e) {
+      PixmoraInput.onKey(e, false);
+    },
+
+    onKey: function(e, down) {
+      var input = PixmoraInput;
       var page = PixmoraPage;
-      var alone = PixmoraInput.altAlone && (e.code === 'AltLeft' || e.code === 'AltRight');
-      PixmoraInput.altAlone = false;
-      if (PixmoraInput.swallowed[e.code]) {
-        delete PixmoraInput.swallowed[e.code];
-        e.preventDefault();
+      if (page.ended)
+        return;
+      var dialog = page.dialogWithKeys();
+      if (dialog) {
+        // The dialog's own controls work its keys; their key-ups stay its own
+        // after it has closed.
+        if (down)
+          input.swallowed[e.code] = 'dialog';
+        else
+          delete input.swallowed[e.code];
         return;
       }
-      if (page.ended || page.modal > 0)
+      var key = input.keyOf(e, down);
+      if (page.modal > 0 || input.pending.length > 0) {
+        // The page's own scrolling keys stay the page's.
+        var onPage = e.target === document.body || e.target === document.documentElement;
+        if (onPage && input.scrollsPage(e))
+          return;
+        if (input.keepsFromBrowser(e) || e.altKey || e.key === 'F10')
+          e.preventDefault();
+        key.target = null;
+        input.pending.push(key);
         return;
-      var w = PixmoraInput.keyWindow();
-      if (!w || !PixmoraInput.forProgram(w, e))
+      }
+      if (input.take(key))
+        e.preventDefault();
+    },
+
+    // Takes the keys kept while the program was in a modal wait, once it has
+    // left it; a key that starts another modal wait keeps the rest for its end.
+    replay: function() {
+      var input = PixmoraInput;
+      if (input.replaying)
         return;
-      PixmoraInput.reportKey(w, e, false);
-      // Alt pressed and let go on its own enters the menu bar, as on Windows.
-      if (alone && w.menu && !w.menu.active)
+      input.replaying = true;
+      try {
+        while (input.pending.length > 0 && PixmoraPage.modal === 0 && !PixmoraPage.ended)
+          input.take(input.pending.shift());
+      } finally {
+        input.replaying = false;
+      }
+    },
+
+    // Hands a key to the menu bar or the program; true when the browser must
+    // not act on it. A key kept for later has no target: it was typed while
+    // the focus was the page's to move, and is the window's.
+    take: function(key) {
+      var input = PixmoraInput;
+      var w = input.keyWindow();
+      if (!w)
+        return false;
+      if (!key.down) {
+        var swallowed = input.swallowed[key.code];
+        delete input.swallowed[key.code];
+        if (swallowed)
+          return swallowed !== 'dialog';
+        if (!input.forProgram(w, key))
+          return false;
+        var kept = input.reportKey(w, key);
+        // Alt pressed and let go on its own enters the menu bar, as on Windows.
+        if (key.alone && w.menu && !w.menu.active)
+          PixmoraMenuBar.enterMenu(w);
+        return kept;
+      }
+      if (w.menu && w.menu.active) {
+        input.swallowed[key.code] = true;
+        PixmoraMenuBar.menuKey(w, key);
+        return true;
+      }
+      if (w.menu && key.key === 'F10' && !key.shiftKey && !key.ctrlKey) {
+        input.swallowed[key.code] = true;
         PixmoraMenuBar.enterMenu(w);
+        return true;
+      }
+      if (w.menu && key.altKey && !key.ctrlKey && PixmoraMenuBar.openByMnemonic(w, key)) {
+        input.swallowed[key.code] = true;
+        return true;
+      }
+      return input.forProgram(w, key) && input.reportKey(w, key);
     }
   }
 };

@@ -16,7 +16,7 @@
 // where browsers allow it.
 
 var LibraryPixmoraPage = {
-  $PixmoraPage__deps: ['$PixmoraStore', '$PixmoraInput'],
+  $PixmoraPage__deps: ['$PixmoraStore', '$PixmoraInput', '$PixmoraMenuBar'],
   $PixmoraPage__postset: 'PixmoraPage.install();',
   $PixmoraPage: {
     // The kinds of event, as web.h numbers them (WebEvent), and the bits of
@@ -29,6 +29,7 @@ var LibraryPixmoraPage = {
     queue: [],         // [window, kind, six words] for the program (pixmora_web_take_event)
     sleeper: null,     // {kind, wakeUp} while the program is suspended
     modal: 0,          // message boxes and pickers open
+    dialog: null,      // the page dialog of the modal wait, while it is open
     firstView: false,
     ended: false,
 
@@ -81,6 +82,39 @@ var LibraryPixmoraPage = {
         if (!(e instanceof ExitStatus))
           throw e;
       }
+    },
+
+    // The program enters a modal wait (a box or a picker), shown by
+    // `dialog` when the page shows it.
+    beginModal: function(dialog) {
+      var page = PixmoraPage;
+      page.modal++;
+      page.dialog = dialog || null;
+      page.order.forEach(function(n) {
+        var w = page.windows[n];
+        if (w.menu && w.menu.active)
+          PixmoraMenuBar.leaveMenu(w, false);
+      });
+    },
+
+    // The modal wait is over: the owner's window has the keys again, the
+    // program goes on with `value`, and the keys typed meanwhile follow,
+    // in order.
+    endModal: function(owner, kind, value) {
+      var page = PixmoraPage;
+      page.modal--;
+      page.dialog = null;
+      var w = page.windows[owner];
+      if (w)
+        w.canvas.focus({preventScroll: true});
+      page.wake(kind, value);
+      PixmoraInput.replay();
+    },
+
+    // The open page dialog that has the keyboard, or null.
+    dialogWithKeys: function() {
+      var dialog = PixmoraPage.dialog;
+      return dialog && dialog.open ? dialog : null;
     },
 
     // What the program waits for, on the desktop for whoever waits for the

@@ -128,6 +128,19 @@ class PageTest(unittest.TestCase):
         self.driver.get(url or self.server.url)
         self.wait_until(lambda d: d.execute_script(
             "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'the first view')
+        # Counts the input events the page has had. An event is counted
+        # within its dispatch, so a count read afterwards is of events whose
+        # every listener has run.
+        self.driver.execute_script(
+            "window.pixmoraTestEvents = 0;"
+            "var count = function() { ++window.pixmoraTestEvents; };"
+            "['keydown', 'keyup', 'mousedown', 'mouseup'].forEach(function(kind) {"
+            "  document.addEventListener(kind, count, true);"
+            "});"
+            "window.pixmoraTestCancels = 0;"
+            "document.getElementById('pixmora-open').addEventListener('cancel', function() {"
+            "  ++window.pixmoraTestCancels;"
+            "});")
         self.wait_idle()
 
     def wait_until(self, condition, what, timeout=10):
@@ -143,9 +156,32 @@ class PageTest(unittest.TestCase):
             "var e = document.getElementById('pixmora-desktop');"
             "return e && !e.hidden ? e.getAttribute('data-pixmora-wait') : null;")
 
-    def wait_idle(self):
-        """Until the program waits for the user again, or has ended."""
-        self.wait_until(lambda d: self.waiting_for() in ('input', 'box', 'file', None), 'rest')
+    def events_had(self):
+        return self.driver.execute_script("return window.pixmoraTestEvents;")
+
+    def wait_idle(self, events=None):
+        """Until the page has had `events` input events in all (when given;
+        a page loaded since has had none of them), the program has taken
+        every one it was handed and waits for the user again, or has ended.
+        In a box or the open dialog, what the user does next is kept for
+        when it ends."""
+        rest = ("var e = document.getElementById('pixmora-desktop');"
+                "if (!e || e.hidden) return [window.pixmoraTestEvents, null];"
+                "var waiting = e.getAttribute('data-pixmora-wait');"
+                "var untaken = PixmoraPage.queue.length + PixmoraInput.pending.length;"
+                "return [window.pixmoraTestEvents, waiting === 'input' && untaken > 0 ? 'untaken' : waiting];")
+
+        def resting(d):
+            had, waiting = d.execute_script(rest)
+            return (events is None or had is None or had >= events) and waiting in ('input', 'box', 'file', None)
+        self.wait_until(resting, 'rest')
+
+    def perform(self, actions, events):
+        """Performs `actions`, which make `events` input events, and waits
+        until the program has taken them."""
+        before = self.events_had()
+        actions.perform()
+        self.wait_idle(before + events)
 
     # ---- Actions ----
 
@@ -164,20 +200,48 @@ class PageTest(unittest.TestCase):
         actions = self.at(ActionChains(self.driver), x, y).click()
         if twice:
             actions = actions.click()
-        actions.perform()
-        self.wait_idle()
+        self.perform(actions, 4 if twice else 2)
 
     def right(self, x, y):
-        self.at(ActionChains(self.driver), x, y).context_click().perform()
-        self.wait_idle()
+        self.perform(self.at(ActionChains(self.driver), x, y).context_click(), 2)
 
     def keys(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
-        self.wait_idle()
+        """Types `keys` (each character a key down and up) and waits until the
+        program has taken them."""
+        self.perform(ActionChains(self.driver).send_keys(*keys), 2 * sum(len(k) for k in keys))
+
+    def open_popup(self):
+        """The label of the menu bar's open popup's title, or None."""
+        return self.driver.execute_script(
+            "var t = document.querySelector('[role=menubar] > [role=menuitem][aria-expanded=true]');"
+            "return t ? t.textContent : null;")
 
     def alt(self, letter):
-        ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
-        self.wait_idle()
+        """Alt and the mnemonic `letter` of a menu title: until its popup is open."""
+        self.perform(ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT), 4)
+        self.wait_until(lambda d: self.open_popup() is not None, 'the menu of Alt+' + letter)
+
+    def menu_keys(self, title, item, until, what):
+        """Chooses a menu item from the keyboard, by the mnemonics of its
+        title and its own, and waits until what it does has happened."""
+        self.alt(title)
+        self.keys(item)
+        self.wait_until(lambda d: until(), what, timeout=20)
+
+    def open_from_the_keyboard(self):
+        """File > Open from the keyboard: until the page's open dialog or the
+        browser's picker waits for a choice."""
+        self.menu_keys('f', 'o', lambda: self.waiting_for() == 'file', 'the open dialog or the picker')
+
+    def picker_cancels(self):
+        """How many times the browser's picker has been cancelled."""
+        return self.driver.execute_script("return window.pixmoraTestCancels;")
+
+    def close_box(self):
+        """Enter in the open box: until it has gone and the program goes on."""
+        self.assertIsNotNone(self.message_box(), 'there is no box to close')
+        self.keys(Keys.ENTER)
+        self.wait_until(lambda d: self.message_box() is None and self.waiting_for() != 'box', 'the box closed')
 
     def menu_title(self, text):
         return self.driver.find_element(
@@ -189,8 +253,7 @@ class PageTest(unittest.TestCase):
                       "[normalize-space(span[@class='pixmora-menu-label'])='%s']" % label)
 
     def click(self, element):
-        ActionChains(self.driver).click(element).perform()
-        self.wait_idle()
+        self.perform(ActionChains(self.driver).click(element), 2)
 
     def emulate_screen(self, width, height, ratio, touch=False):
         """Makes the viewport `width` x `height` CSS pixels at the device pixel
@@ -226,11 +289,12 @@ class PageTest(unittest.TestCase):
     def mouse_at(self, point, button='left'):
         """A press and release of a mouse button at a viewport point, as the
         device sends them."""
+        before = self.events_had()
         for kind, buttons in (('mousePressed', 1 if button == 'left' else 2), ('mouseReleased', 0)):
             self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
                 'type': kind, 'x': point[0], 'y': point[1], 'button': button, 'buttons': buttons,
                 'clickCount': 1})
-        self.wait_idle()
+        self.wait_idle(before + 2)
 
     def choose_next(self, path=None):
         """Lets the coming picker choose `path`, or be cancelled."""
@@ -276,11 +340,8 @@ class PageTest(unittest.TestCase):
     def save_and_wait(self):
         """File > Save from the keyboard; the box it ends with, within the
         page tests' bound (see wait_idle)."""
-        self.alt('f')
-        self.keys('s')
-        box = self.message_box()
-        self.assertIsNotNone(box, 'the save ended without a box')
-        return box
+        self.menu_keys('f', 's', lambda: self.message_box() is not None, 'the box the save ends with')
+        return self.message_box()
 
     def wait_download(self, name, data):
         path = os.path.join(self.downloads, name)
@@ -446,17 +507,14 @@ class Saving(PageTest):
             saved = f.read()
 
         self.left(*cell(4, 4))
-        self.alt('f')
-        self.keys('s')
-        self.assertEqual(['セーブ完了', 'test.s', True], self.message_box())
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
         # Stored before the box showed, and handed to the user as a download.
         self.assertEqual(saved, self.page_file(HOME + '/test.s'))
         self.wait_until(lambda d: os.path.exists(os.path.join(self.downloads, 'test.s'))
                         and os.path.getsize(os.path.join(self.downloads, 'test.s')) == len(saved), 'the download')
         with open(os.path.join(self.downloads, 'test.s'), 'rb') as f:
             self.assertEqual(saved, f.read())
-        self.keys(Keys.ENTER)
-        self.assertIsNone(self.message_box())
+        self.close_box()
         # Only the saved file: no temporary file was handed over.
         self.assertEqual(['test.s'], sorted(os.listdir(self.downloads)))
 
@@ -466,7 +524,7 @@ class Saving(PageTest):
 
 class Opening(PageTest):
     def give_file(self, path):
-        self.assertEqual('file', self.waiting_for(), 'the file picker is not open')
+        self.wait_until(lambda d: self.waiting_for() == 'file', 'the open file picker')
         self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
         self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
 
@@ -493,11 +551,11 @@ class Opening(PageTest):
         expected, boxes = self.headless('damaged', 'snap:start', 'open:' + path)
         self.assertEqual([(path, 'データが壊れているようです')], boxes)
         self.choose_next(path)
-        self.alt('f')
-        self.keys('o')
+        self.open_from_the_keyboard()
         self.give_file(path)
+        self.wait_until(lambda d: self.message_box() is not None, 'the box of the damaged file')
         self.assertEqual([OPENED + '/damaged.s', 'データが壊れているようです', True], self.message_box())
-        self.keys(Keys.ENTER)
+        self.close_box()
         self.assert_canvas_shows(expected + 'start.ppm', 'start')
 
     def test_cancelled_picker_changes_nothing(self):
@@ -508,11 +566,58 @@ class Opening(PageTest):
         self.choose_next(None)
         self.alt('f')
         self.keys('o')
+        self.wait_until(lambda d: self.picker_cancels() == 1 and self.waiting_for() == 'input', 'the picker cancelled')
         self.assertIsNone(self.message_box())
         self.assert_canvas_shows(expected + 'cancelled.ppm', 'cancelled')
         # The program goes on as before.
         self.keys(Keys.UP)
         self.assert_canvas_shows(expected + 'up.ppm', 'up')
+
+
+class TypeAhead(PageTest):
+    """Every key reaches the program in the order it was typed, however fast
+    it follows a box closing or a picker ending."""
+
+    ROUNDS = 20
+
+    def new_box(self):
+        """The caption of an open box not seen before, marking it seen."""
+        return self.driver.execute_script(
+            "var d = document.querySelector('dialog[open]');"
+            "if (!d || d.pixmoraTestSeen) return null;"
+            "d.pixmoraTestSeen = true;"
+            "return d.querySelector('h2').textContent;")
+
+    def test_save_typed_while_the_box_closes_shows_its_box_every_time(self):
+        self.left(*cell(4, 4))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.assertEqual('セーブ完了', self.new_box())
+        for round in range(self.ROUNDS):
+            with self.subTest(round=round):
+                # Enter closes the box; Alt+F and S follow at once.
+                ActionChains(self.driver).send_keys(Keys.ENTER).key_down(Keys.ALT).send_keys('f') \
+                    .key_up(Keys.ALT).send_keys('s').perform()
+                self.wait_until(lambda d: self.new_box() is not None, 'the box of save %d' % (round + 2),
+                                timeout=20)
+        self.close_box()
+
+    def test_keys_typed_while_the_picker_ends_follow_the_opened_file(self):
+        path = self.path('pictures', 'sample.s')
+        with open(path, 'wb') as f:
+            f.write(self.picture_file('sample'))
+        expected, boxes = self.headless('open-then-keys', 'open:' + path, 'key:%d' % VK_DOWN, 'key:%d' % VK_DOWN,
+                                        'key:%d' % VK_UP, 'snap:keys')
+        self.assertEqual([], boxes)
+        # The picker, held open by the test, has gone for the user, whose
+        # keys reach the page before the page hears what was chosen.
+        self.choose_next(path)
+        self.open_from_the_keyboard()
+        ActionChains(self.driver).send_keys(Keys.DOWN, Keys.DOWN, Keys.UP).perform()
+        self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
+        self.wait_until(lambda d: self.waiting_for() == 'input', 'the chosen file')
+        self.wait_idle()
+        self.assertIsNone(self.message_box())
+        self.assert_canvas_shows(expected + 'keys.ppm', 'keys')
 
 
 class Ending(PageTest):
@@ -627,8 +732,7 @@ class Installing(PageTest):
         self.wait_until(ready, 'a service worker holding the page', timeout=20)
 
     def save_from_the_menu(self):
-        self.alt('f')
-        self.keys('s')
+        self.save_and_wait()
 
     @staticmethod
     def build_of(folder):
@@ -880,8 +984,7 @@ class SavingWhereTheStoreFails(PageTest):
             self.assertEqual(['test.s', 'セーブできませんでした'], box[:2])
             self.assertFalse(kept, 'the store kept the picture and the save said it failed')
             self.assertIn('test.s をこのブラウザに保存できませんでした', self.notice() or '')
-        self.keys(Keys.ENTER)
-        self.assertIsNone(self.message_box())
+        self.close_box()
         # The program goes on.
         self.keys(Keys.UP)
         self.assertEqual('input', self.waiting_for())
@@ -901,7 +1004,7 @@ class SavingWhereTheStoreFails(PageTest):
         saved = self.painted_and_saved('before')
         self.left(*cell(4, 4))
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': self.origin(), 'storageTypes': 'all'})
         os.remove(os.path.join(self.downloads, 'test.s'))
         box = self.save_and_wait()
@@ -946,7 +1049,7 @@ class KeptFiles(PageTest):
         self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the kept file')
 
     def give_file(self, path):
-        self.assertEqual('file', self.waiting_for(), 'the open dialog is not open')
+        self.wait_until(lambda d: self.waiting_for() == 'file', 'the open dialog')
         self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
         self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
 
@@ -964,7 +1067,7 @@ class KeptFiles(PageTest):
         self.keys(Keys.UP)
         self.left(*cell(8, 4))
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         self.load_page()
         self.assert_canvas_shows(start + 'start.ppm', 'start')
         self.open_menu_item()
@@ -977,7 +1080,7 @@ class KeptFiles(PageTest):
     def test_cancelled_page_dialog_changes_nothing(self):
         self.left(*cell(2, 2))
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         expected, _ = self.headless('cancel', 'left:%d,%d' % cell(2, 2), 'snap:painted')
         for name, cancel in (('Escape', lambda: self.keys(Keys.ESCAPE)),
                              ('Cancel', lambda: self.click(self.driver.find_element(By.CLASS_NAME, 'pixmora-open-cancel')))):
@@ -985,14 +1088,14 @@ class KeptFiles(PageTest):
                 self.open_menu_item()
                 self.assertIsNotNone(self.open_dialog())
                 cancel()
-                self.assertIsNone(self.open_dialog())
-                self.assertEqual('input', self.waiting_for())
+                self.wait_until(lambda d: self.open_dialog() is None and self.waiting_for() == 'input',
+                                'the dialog cancelled')
                 self.assert_canvas_shows(expected + 'painted.ppm', 'painted')
 
     def test_chosen_files_are_not_kept_and_a_save_after_them_is(self):
         self.left(*cell(1, 1))
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         good = self.path('pictures', 'good.s')
         with open(good, 'wb') as f:
             f.write(self.picture_file('good'))
@@ -1004,15 +1107,14 @@ class KeptFiles(PageTest):
                 self.open_menu_item()
                 self.give_file(path)
                 if box:
-                    self.assertIsNotNone(self.message_box())
-                    self.keys(Keys.ENTER)
+                    self.close_box()
                 self.assertIsNone(self.page_file(OPENED + '/' + os.path.basename(path)),
                                   'the copy outlived its load')
                 self.assertNotIn(OPENED + '/' + os.path.basename(path), self.stored())
         # After an Open the program saves beside the opened copy; that file is
         # kept, and listed with the first.
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         stored = self.stored()
         self.assertEqual({HOME + '/test.s', OPENED + '/test.s'},
                          {path for path, data in stored.items() if data is not None})
@@ -1033,12 +1135,12 @@ class KeptFiles(PageTest):
         self.open_menu_item()
         self.give_file(good)
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         # The second, which started before that save, saves in its home.
         self.driver.switch_to.window(second)
         self.left(*cell(3, 3))
         self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
-        self.keys(Keys.ENTER)
+        self.close_box()
         stored = self.stored()
         self.assertIn(OPENED + '/test.s', stored, "a save took away another tab's picture")
         self.assertIn(HOME + '/test.s', stored)
@@ -1068,13 +1170,11 @@ class ChosenNames(PageTest):
                 with open(path, 'wb') as f:
                     f.write(picture)
                 self.choose_next(path)
-                self.alt('f')
-                self.keys('o')
-                self.assertEqual('file', self.waiting_for())
+                self.open_from_the_keyboard()
                 self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
                 self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
                 self.assertEqual([OPENED + '/' + carried, 'データが壊れているようです', True], self.message_box())
-                self.keys(Keys.ENTER)
+                self.close_box()
 
     def test_file_of_a_name_outside_the_code_page_opens(self):
         picture = self.picture_file('wave')
@@ -1086,8 +1186,7 @@ class ChosenNames(PageTest):
         expected, boxes = self.headless('wave', 'open:' + plain, 'snap:opened')
         self.assertEqual([], boxes)
         self.choose_next(path)
-        self.alt('f')
-        self.keys('o')
+        self.open_from_the_keyboard()
         self.driver.find_element(By.ID, 'pixmora-open').send_keys(path)
         self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the chosen file')
         self.assertIsNone(self.message_box())
