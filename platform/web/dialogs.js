@@ -153,6 +153,7 @@ var LibraryPixmoraDialogs = {
       page.beginModal(dialog);
       dialog.showModal();
       PixmoraDialogs.placeOver(dialog, page.windows[owner]);
+      PixmoraDialogs.focusFirst(dialog, null);
     },
 
     // The page's open dialog: the kept pictures, each a button that calls
@@ -172,8 +173,13 @@ var LibraryPixmoraDialogs = {
       list.setAttribute('aria-labelledby', title.id);
       var status = page.element('p', 'pixmora-open-status', body);
       status.setAttribute('role', 'status');
+      // Filled again, the list keeps the focus on the file that had it, or
+      // on the first when that one has gone, so that the keys go on working
+      // the dialog.
       var fill = function(paths) {
+        var focused = list.contains(document.activeElement) ? document.activeElement.value : null;
         list.textContent = '';
+        var again = null;
         paths.forEach(function(path) {
           var item = page.element('li', null, list);
           var button = page.element('button', 'pixmora-open-file', item);
@@ -181,9 +187,13 @@ var LibraryPixmoraDialogs = {
           button.value = path;
           button.textContent = path.substring(PixmoraStore.home.length + 1);
           button.addEventListener('click', function() { open(path); });
+          if (path === focused)
+            again = button;
         });
         if (paths.length === 0)
           status.textContent = '保存したファイルはありません';
+        if (focused !== null)
+          PixmoraDialogs.focusFirst(dialog, again);
       };
       fill(Object.keys(PixmoraStore.known).map(PixmoraStore.pathOf).sort());
       // What another tab kept meanwhile shows as soon as the store answers.
@@ -205,9 +215,12 @@ var LibraryPixmoraDialogs = {
         event.preventDefault();
         cancel();
       });
-      var first = list.querySelector('button');
-      setTimeout(function() { (first || computer).focus(); }, 0);
       return dialog;
+    },
+
+    // Focuses `button`, else the open dialog's first file, else its picker.
+    focusFirst: function(dialog, button) {
+      (button || dialog.querySelector('.pixmora-open-file') || dialog.querySelector('.pixmora-open-computer')).focus();
     },
 
     tellOpenFailure: function(dialog, path) {

@@ -301,6 +301,32 @@ class PageTest(unittest.TestCase):
         self.driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog',
                                     {'enabled': True, 'cancel': path is None})
 
+    def store_record(self, path, data, plain_array=False, timestamp_ms=None):
+        """Writes the record of the file at the page's `path` into the
+        browser's IndexedDB as the page's builds write it (its contents
+        a Uint8Array, or with `plain_array` the plain array of numbers that
+        an earlier build wrote), apart from the page's own code."""
+        self.driver.set_script_timeout(15)
+        done = self.driver.execute_async_script(
+            "var key = arguments[0], bytes = arguments[1], plain = arguments[2], time = arguments[3];"
+            "var done = arguments[arguments.length - 1];"
+            "var request = indexedDB.open('/home/web_user', 21);"
+            "request.onupgradeneeded = function() {"
+            "  var files = request.result.createObjectStore('FILE_DATA');"
+            "  files.createIndex('timestamp', 'timestamp', {unique: false});"
+            "};"
+            "request.onerror = function(e) { e.preventDefault(); done(false); };"
+            "request.onsuccess = function() {"
+            "  var db = request.result;"
+            "  var tx = db.transaction(['FILE_DATA'], 'readwrite');"
+            "  var contents = plain ? bytes : new Uint8Array(bytes);"
+            "  tx.objectStore('FILE_DATA').put({timestamp: new Date(time === null ? Date.now() : time),"
+            "                                  mode: 33206, contents: contents}, key);"
+            "  tx.oncomplete = function() { db.close(); done(true); };"
+            "  tx.onabort = function() { db.close(); done(false); };"
+            "};", '/home/web_user' + path[len(HOME):], list(data), plain_array, timestamp_ms)
+        self.assertTrue(done, 'the record of %s could not be written' % path)
+
     def stored(self):
         """The page's records in the browser's IndexedDB, path -> bytes (None
         for a folder), read apart from the page's own code; None when the
@@ -1076,6 +1102,38 @@ class KeptFiles(PageTest):
         self.assertIsNone(self.message_box())
         self.assertIsNone(self.open_dialog())
         self.assert_canvas_shows(expected + 'opened.ppm', 'opened')
+
+    def test_enter_in_the_page_dialog_opens_the_first_file_before_and_after_the_list_is_filled_again(self):
+        saved = self.picture_file('kept')
+        path = self.path('pictures', 'kept.s')
+        with open(path, 'wb') as f:
+            f.write(saved)
+        expected, _ = self.headless('reopen', 'open:' + path, 'snap:opened')
+        for name, wait_for_refill in (('at once', False), ('after the refill', True)):
+            with self.subTest(name):
+                self.store_record(HOME + '/test.s', saved)
+                self.load_page()
+                # The list is filled from what the page knew at the start, then
+                # again once the store answers.
+                self.driver.execute_script(
+                    "window.pixmoraTestRefills = 0;"
+                    "new MutationObserver(function(records) {"
+                    "  records.forEach(function(r) {"
+                    "    if (r.target.classList.contains('pixmora-open-list') && r.removedNodes.length > 0)"
+                    "      ++window.pixmoraTestRefills;"
+                    "  });"
+                    "}).observe(document.body, {childList: true, subtree: true});")
+                self.open_from_the_keyboard()
+                if wait_for_refill:
+                    self.wait_until(lambda d: d.execute_script("return window.pixmoraTestRefills;") > 0,
+                                    'the list filled again')
+                    self.assertEqual('test.s', self.driver.execute_script(
+                        "return document.activeElement.textContent;"), 'the focus left the list')
+                self.keys(Keys.ENTER)
+                self.wait_until(lambda d: self.open_dialog() is None and self.waiting_for() == 'input',
+                                'the kept file opened')
+                self.assertIsNone(self.message_box())
+                self.assert_canvas_shows(expected + 'opened.ppm', 'opened-' + name.replace(' ', '-'))
 
     def test_cancelled_page_dialog_changes_nothing(self):
         self.left(*cell(2, 2))
