@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 static bool Lock(int fd, short type)
 {
     struct flock lock = {};
@@ -33,7 +35,11 @@ static bool StillNamed(int folder, const std::string& name, int fd)
 
 bool HoldTemporaryFile(int folder, const std::string& name, int fd)
 {
-    return Lock(fd, F_WRLCK) && (name.empty() || StillNamed(folder, name, fd));
+    // A file system without such locks (the web page's) marks nothing live,
+    // and a cleaner there, which cannot lock either, removes nothing.
+    if (!Lock(fd, F_WRLCK) && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    return name.empty() || StillNamed(folder, name, fd);
 }
 
 static bool IsOwnLoneFile(int folder, const char* name)

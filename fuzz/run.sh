@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang-14 in BUILD_DIR and runs one of them
+# Builds the fuzz targets with clang-14 in BUILD_DIR, against a libpng built
+# there with their instrumentation (fuzz/libpng.sh), and runs one of them
 # (fuzz_load_picture unless named) for a bounded time from its seed corpus.
 # Any crash, leak or sanitizer report fails the run. Exits 77 (skipped) when
 # clang-14 is not installed. Runs of different targets may share BUILD_DIR
@@ -16,9 +17,11 @@ fi
 
 # The PNG and icon inputs read small files only: any single allocation
 # beyond 64 MB is a fault there, found at once rather than at libFuzzer's 2 GB.
+# A PNG input may be as long as the 256 KiB the converter reads
+# (kMaxPngInputBytes), far past libFuzzer's 4096 bytes.
 options=()
 case $target in
-  fuzz_png_input) seeds=$source/fuzz/png-corpus options=(-malloc_limit_mb=64) ;;  # PNG files after their signature
+  fuzz_png_input) seeds=$source/fuzz/png-corpus options=(-malloc_limit_mb=64 -max_len=262144) ;;  # PNG files after their signature
   fuzz_palette_input) seeds=$source/fuzz/palette-corpus ;;  # palette files of every format
   fuzz_icon_input) seeds=$source/fuzz/icon-corpus options=(-malloc_limit_mb=64) ;;  # icons of every kind of image
   *) seeds=$source/fuzz/corpus ;;
@@ -27,7 +30,9 @@ esac
 mkdir -p "$build"
 {
   flock 9
-  cmake -S "$source/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 >"$build/configure.log" 2>&1 \
+  libpng=$("$source/fuzz/libpng.sh" "$build") || { echo "FAIL: libpng for the fuzz targets was not built"; exit 1; }
+  cmake -S "$source/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DPIXMORA_FUZZ_LIBPNG="$libpng" \
+    >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; exit 1; }
   cmake --build "$build" -j"$(nproc)" 2>&1 | tail -n 20
 } 9>"$build.lock"
