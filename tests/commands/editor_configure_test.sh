@@ -4,10 +4,8 @@
 # where only tools/install-deps.sh editor ran) it still configures.
 #
 # usage: editor_configure_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 if ! cmake -S "$source" -B "$work/build" -DBUILD_TESTING=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/log" 2>&1; then

@@ -7,38 +7,25 @@
 # once it has built.
 #
 # usage: install_after_run_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-runner=
-cleanup() {
-  # run.sh and all it started form one process group.
-  if [[ -n $runner ]]; then
-    kill -- -"$runner" 2>/dev/null || true
-    wait "$runner" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The sources as a fresh clone has them.
 repo=$work/repo
-mkdir -p "$work/home" "$work/prefix"
+mkdir -p "$work/prefix"
 "$source/tests/package/copy_sources.sh" "$source" "$repo"
 printf '#!/bin/sh\nexit 0\n' >"$repo/tools/install-deps.sh"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
+private_home
+export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY
 
 (cd "$work" && setsid "$repo/run.sh" >"$work/run-log" 2>&1) &
+# run.sh and all it started form one process group.
 runner=$!
-wait "$runner" || true
-runner=
+ends_group "$runner"
+wait_for "$runner" || true
 if [[ ! -x $repo/build/pixmora ]]; then
   tail -n 30 "$work/run-log"
   echo "FAIL: ./run.sh did not build the editor"
@@ -55,8 +42,5 @@ for installed in bin/pixmora bin/pixmora-convert share/man/man1/pixmora-convert.
 done
 [[ -n $(find "$work/prefix" -name libpixbufloader-pixmora.so) ]] || fail "the install left out the loader module"
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish
 echo "cmake --install build after ./run.sh installs everything"

@@ -7,13 +7,8 @@
 # environment, as a user, and nothing is run when every package is there.
 #
 # usage: install_deps_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 mkdir "$work/bin"
 # Every package is missing unless $work/all-installed exists.
@@ -89,8 +84,5 @@ install editor web tests
 
 PATH=$work/bin:$PATH "$source/tools/install-deps.sh" everything >/dev/null 2>&1 && fail "an unknown set was taken"
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish
 echo "install-deps.sh installs each set's missing packages, updating the lists first"

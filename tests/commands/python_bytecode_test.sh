@@ -5,23 +5,17 @@
 # imports and refused its missing arguments.
 #
 # usage: python_bytecode_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 copy=$work/sources
-mkdir -p "$copy/tests/platform" "$copy/bench" "$copy/tools" "$work/home"
+mkdir -p "$copy/tests/platform" "$copy/bench" "$copy/tools"
 cp -r "$source/tests/support" "$copy/tests/"
 cp -r "$source/tests/platform/web" "$copy/tests/platform/"
 cp "$source/bench/web_startup.py" "$copy/bench/"
 # The page's server, which the tests serve the page through.
 cp "$source/tools/serve_page.py" "$copy/tools/"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_CACHE_HOME=$work/home/.cache TMPDIR=$work
+private_home
 unset PYTHONDONTWRITEBYTECODE PYTHONPYCACHEPREFIX
 
 # Each program with arguments it refuses once its imports are done.
@@ -39,8 +33,5 @@ for run in "tests/platform/web/page_test.py" "bench/web_startup.py $work/no-such
   (cd "$copy" && find . -name '__pycache__' -prune -exec rm -rf {} +)
 done
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish
 echo "the Python programs write no byte code into the sources"

@@ -8,18 +8,8 @@
 # TCP port is a display.
 #
 # usage: run_sh_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-listener=
-cleanup() {
-  [[ -z $listener ]] || { kill "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 repo=$work/repo
 mkdir -p "$repo/tools" "$work/bin" "$work/elsewhere" "$work/runtime"
@@ -75,6 +65,7 @@ while True:
     connection.close()
 PY
 listener=$!
+ends_process "$listener"
 for _ in $(seq 200); do [[ -s $work/x-display ]] && break; sleep 0.05; done
 [[ -s $work/x-display ]] || { echo "FAIL: the stand-in X server did not listen"; exit 1; }
 read -r open_number closed_number <"$work/x-display"
@@ -127,8 +118,5 @@ for case in "" "XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=wayland-none" \
   grep -q -- --build "$work/cmake-calls" || fail "with '$case', run.sh did not build"
 done
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish
 echo "run.sh builds in the repository, starts the editor where it was run, and exits 1 without a display"

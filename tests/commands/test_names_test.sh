@@ -4,10 +4,8 @@
 # in its table or carries the bytes of its value.
 #
 # usage: test_names_test.sh BUILD_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 ctest --test-dir "$build" --show-only=json-v1 >"$work/tests.json"
 /usr/bin/python3 - "$work/tests.json" <<'PY'

@@ -5,26 +5,8 @@
 # there, and nothing else of the build folder.
 #
 # usage: web_sh_test.sh SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/common.sh"
 source=$1
-work=$(mktemp -d)
-listener= server=
-cleanup() {
-  # The server runs in a process group of its own, with what it started.
-  if [[ -n $server ]]; then
-    kill -- -"$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  if [[ -n $listener ]]; then
-    kill "$listener" 2>/dev/null || true
-    wait "$listener" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 repo=$work/repo
 mkdir -p "$repo/tools" "$work/bin"
@@ -63,6 +45,7 @@ print(s.getsockname()[1], flush=True)
 time.sleep(600)
 ' >"$work/busy-port" 2>&1 </dev/null &
 listener=$!
+ends_process "$listener"
 busy=$(wait_for_line "$work/busy-port") || { echo "FAIL: no listening port to test with"; exit 1; }
 
 status=0
@@ -80,7 +63,9 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])
 ')
 PATH=$work/bin:$PATH setsid "$repo/web.sh" "$free" >"$work/free-out" 2>&1 </dev/null &
+# The server runs in a process group of its own, with what it started.
 server=$!
+ends_group "$server"
 address=$(wait_for_line "$work/free-out") || address=
 [[ $address == "Pixmora: http://127.0.0.1:$free/ "* ]] \
   || fail "web.sh on a free port did not print the page's address first: $(cat "$work/free-out")"
@@ -103,8 +88,5 @@ except urllib.error.HTTPError as error:
 ' "http://127.0.0.1:$free/CMakeCache.txt" 2>&1)
 [[ $cache == 404 ]] || fail "web.sh served the build folder's CMakeCache.txt: $cache"
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish
 echo "web.sh refuses a port in use in one line and serves the page on a free one"
