@@ -38,6 +38,11 @@ void GtkSetWindowIcon(GtkWindow* toplevel, const HostIcon* icon);
 // Connects the client area's drawing and mouse input, and the toplevel's
 // keyboard input and close request.
 void GtkConnectClientArea(GtkHostWindow* w);
+// On X11, takes presses on the client area from the toplevel's X events
+// before GTK dispatches them (client_input_x11.cpp); elsewhere nothing.
+void GtkFilterClientInput(GtkHostWindow* w);
+// The button of GDK's number (1 left, 2 middle, 3 right); false for the rest.
+bool GtkHostButton(guint number, HostButton* button);
 void GtkConnectKeyboard(GtkHostWindow* w);
 
 // Puts on screen the windows whose showing waits for the program to become

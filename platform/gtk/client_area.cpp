@@ -215,21 +215,10 @@ bool PresentNow(GtkHostWindow* w, const RECT& changed)
 #endif
 }
 
-// GDK numbers the buttons 1 left, 2 middle, 3 right; the rest have no
-// message of their own here.
-bool ButtonOf(guint number, HostButton* button)
-{
-    static const HostButton kButtons[] = {HostButton::Left, HostButton::Middle, HostButton::Right};
-    if (number < 1 || number > 3)
-        return false;
-    *button = kButtons[number - 1];
-    return true;
-}
-
 bool ReportButton(gpointer data, const GdkEventButton* event, bool down)
 {
     HostButton button;
-    if (!ButtonOf(event->button, &button))
+    if (!GtkHostButton(event->button, &button))
         return false;
     if (CoreButton(static_cast<GtkHostWindow*>(data)->handle, button, down, int(std::floor(event->x)),
                    int(std::floor(event->y)), GtkHeld(event->state)))
@@ -259,6 +248,17 @@ void OnSizeAllocated(GtkWidget*, GdkRectangle*, gpointer data)
 
 }  // namespace
 
+// GDK numbers the buttons 1 left, 2 middle, 3 right; the rest have no
+// message of their own here.
+bool GtkHostButton(guint number, HostButton* button)
+{
+    static const HostButton kButtons[] = {HostButton::Left, HostButton::Middle, HostButton::Right};
+    if (number < 1 || number > 3)
+        return false;
+    *button = kButtons[number - 1];
+    return true;
+}
+
 void GtkConnectClientArea(GtkHostWindow* w)
 {
     gtk_widget_add_events(w->drawing, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
@@ -266,6 +266,7 @@ void GtkConnectClientArea(GtkHostWindow* w)
     g_signal_connect(w->drawing, "button-press-event", G_CALLBACK(OnButtonPressed), w);
     g_signal_connect(w->drawing, "button-release-event", G_CALLBACK(OnButtonReleased), w);
     g_signal_connect(w->drawing, "size-allocate", G_CALLBACK(OnSizeAllocated), w);
+    GtkFilterClientInput(w);
 }
 
 void HostPresent(HWND window, const RECT* changed)
