@@ -224,6 +224,9 @@ TEST_P(ConvertToIcon, ImageMagickReadsThePictureAtEverySize)
 // picks one image itself: it must show the picture at that image's size.
 TEST_P(ConvertToIcon, GdkPixbufLoadsThePicture)
 {
+    // The system's loaders, whatever cache the person running the tests
+    // names: gdk-pixbuf reads the setting when it first loads.
+    g_unsetenv("GDK_PIXBUF_MODULE_FILE");
     GError* error = nullptr;
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file((m_folder / "icon.ico").c_str(), &error);
     ASSERT_NE(nullptr, pixbuf) << (error ? error->message : "");
