@@ -15,6 +15,8 @@ Chromium and Chromium's own children) is ended by its pid however the test ends.
 """
 
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -22,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.error
@@ -38,6 +41,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 from headless_chromium import CHROMEDRIVER, CHROMIUM, Browser, PageServer, become_subreaper  # noqa: E402
+from serve_page import PageHandler  # noqa: E402
 
 PAGE_FOLDER = None
 HEADLESS_VIEWS = None
@@ -736,6 +740,39 @@ class PageFiles(unittest.TestCase):
             server.stdout.close()
 
 
+class StallingServer:
+    """The page folder served on a port of 127.0.0.1 as PageServer serves it,
+    except that a request whose path `stalls` is read and never answered:
+    the connection stays open until the server is closed."""
+
+    def __init__(self, folder, port, stalls):
+        released = threading.Event()
+        self.released = released
+
+        class Handler(PageHandler):
+            def send_head(self):
+                if stalls(self.path):
+                    released.wait()
+                    self.close_connection = True
+                    return None
+                return super().send_head()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port),
+                                                     functools.partial(Handler, directory=folder))
+        self.httpd.daemon_threads = True
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.released.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+
 class Installing(PageTest):
     def own_server(self, folder=None):
         server = PageServer(folder or PAGE_FOLDER)
@@ -800,6 +837,39 @@ class Installing(PageTest):
             saved = f.read()
         self.wait_until(lambda d: os.path.exists(os.path.join(self.downloads, 'test.s'))
                         and os.path.getsize(os.path.join(self.downloads, 'test.s')) == len(saved), 'the download')
+
+    def visited_then_served_by(self, folder, stalls):
+        """A first visit, after which the port is served by a StallingServer
+        of `folder`; the page's address."""
+        server = PageServer(PAGE_FOLDER)
+        self.driver.get(server.url)
+        self.wait_controlled()
+        url, port = server.url, server.port
+        server.close()
+        stalling = StallingServer(folder, port, stalls)
+        self.addCleanup(stalling.close)
+        # Without a bound the load would wait as long as the browser does.
+        self.driver.set_page_load_timeout(60)
+        return url
+
+    def test_kept_page_opens_when_the_server_never_answers(self):
+        expected, _ = self.headless('silent', 'left:%d,%d' % cell(6, 6), 'snap:painted')
+        url = self.visited_then_served_by(PAGE_FOLDER, lambda path: True)
+        self.load_page(url)
+        self.left(*cell(6, 6))
+        self.assert_canvas_shows(expected + 'painted.ppm', 'painted')
+
+    def test_load_that_takes_the_kept_page_takes_every_file_kept(self):
+        # Another build, whose script says that it ran; only its page
+        # is never answered.
+        folder = os.path.join(self.folder, 'served')
+        shutil.copytree(PAGE_FOLDER, folder)
+        with open(os.path.join(folder, 'pixmora.js'), 'a', encoding='utf-8') as f:
+            f.write('\nwindow.pixmoraTestServedScript = true;\n')
+        url = self.visited_then_served_by(folder, lambda path: path.split('?')[0] in ('/', '/pixmora.html'))
+        self.load_page(url)
+        self.assertIsNone(self.driver.execute_script("return window.pixmoraTestServedScript;"),
+                          'the kept page ran the served script')
 
     def test_new_build_served_is_taken_at_the_next_reload(self):
         folder = os.path.join(self.folder, 'served')
