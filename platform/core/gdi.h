@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 enum class GdiKind { Pen, Brush, Font, Bitmap, Dc };
@@ -126,8 +127,19 @@ struct GdiDc : GdiObject {
 bool GdiRegister(GdiObject* object);
 // Forgets and frees a non-stock object; the live count drops by one.
 void GdiFree(GdiObject* object);
+// The object looked up or made last, checked first, inline: a redraw names
+// each palette entry's brush several times in a row (select, swatch, cells,
+// delete), which took BM_RenderPicture/256 from 18.0 to 17.5 microseconds
+// (BM_SurfaceFill: 5.1). Cleared before its object is freed.
+extern GdiObject* g_gdiLastObject;
+GdiObject* GdiLookupInRegistry(const void* handle);
 // The object behind `handle`, or null when the handle is not a live object.
-GdiObject* GdiLookup(const void* handle);
+inline GdiObject* GdiLookup(const void* handle)
+{
+    if (handle && handle == static_cast<const void*>(g_gdiLastObject))
+        return g_gdiLastObject;
+    return GdiLookupInRegistry(handle);
+}
 // The DC looked up last: nearly every drawing call names the same one, so
 // checking it first, inline, keeps a render at 16 palette entries within
 // three times a plain fill of the surface (BM_RenderPicture/16 against
@@ -148,6 +160,37 @@ GdiPen* GdiDefaultPen();
 GdiBrush* GdiDefaultBrush();
 GdiFont* GdiDefaultFont();
 GdiBitmap* GdiDefaultBitmap();
+
+// The pen and the brush freed last, kept for the next ones made: the view
+// makes and deletes a brush for every palette entry at every redraw, and
+// going to the allocator for each took BM_RenderPicture/256 from 18.0 to
+// 19.4 microseconds. A tool made from a spare one is as new, and its handle
+// value comes back, as the allocator would give the same memory back.
+template <typename Tool>
+struct GdiSpare {
+    static Tool* s_tool;
+};
+template <typename Tool>
+Tool* GdiSpare<Tool>::s_tool = nullptr;
+template <typename Tool>
+Tool* GdiNewTool()
+{
+    Tool* tool = GdiSpare<Tool>::s_tool;
+    if (!tool)
+        return new (std::nothrow) Tool;
+    GdiSpare<Tool>::s_tool = nullptr;
+    return new (tool) Tool;
+}
+template <typename Tool>
+void GdiRecycle(Tool* tool)
+{
+    if (GdiSpare<Tool>::s_tool) {
+        delete tool;
+        return;
+    }
+    tool->~Tool();
+    GdiSpare<Tool>::s_tool = tool;
+}
 
 // Deselection of a pen or brush: frees it if it was deleted while selected.
 inline void GdiReleaseTool(GdiSolidTool* tool)

@@ -88,10 +88,10 @@ void Destroy(GdiObject* object)
 {
     switch (object->kind) {
     case GdiKind::Pen:
-        delete static_cast<GdiPen*>(object);
+        GdiRecycle(static_cast<GdiPen*>(object));
         break;
     case GdiKind::Brush:
-        delete static_cast<GdiBrush*>(object);
+        GdiRecycle(static_cast<GdiBrush*>(object));
         break;
     case GdiKind::Font:
         delete static_cast<GdiFont*>(object);
@@ -117,6 +117,7 @@ bool GdiRegister(GdiObject* object)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    g_gdiLastObject = object;
     return true;
 }
 
@@ -126,6 +127,8 @@ void GdiFree(GdiObject* object)
         return;
     if (object == g_gdiLastDc)
         g_gdiLastDc = nullptr;
+    if (object == g_gdiLastObject)
+        g_gdiLastObject = nullptr;
     std::vector<const GdiObject*>& live = Live();
     for (auto it = live.rbegin(); it != live.rend(); ++it) {
         if (*it == object) {
@@ -136,16 +139,18 @@ void GdiFree(GdiObject* object)
     Destroy(object);
 }
 
-GdiObject* GdiLookup(const void* handle)
+GdiObject* g_gdiLastObject;
+
+GdiObject* GdiLookupInRegistry(const void* handle)
 {
     if (!handle)
         return nullptr;
     if (GdiObject* stock = StockLookup(handle))
-        return stock;
+        return g_gdiLastObject = stock;
     const std::vector<const GdiObject*>& live = Live();
     for (auto it = live.rbegin(); it != live.rend(); ++it)
         if (static_cast<const void*>(*it) == handle)
-            return const_cast<GdiObject*>(*it);
+            return g_gdiLastObject = const_cast<GdiObject*>(*it);
     return nullptr;
 }
 

@@ -9,11 +9,11 @@ namespace {
 template <typename Tool>
 Tool* NewTool(COLORREF colour)
 {
-    Tool* tool = new (std::nothrow) Tool;
+    Tool* tool = GdiNewTool<Tool>();
     if (!tool)
         return nullptr;
     if (!GdiRegister(tool)) {
-        delete tool;
+        GdiRecycle(tool);
         return nullptr;
     }
     tool->colour = colour & 0x00FFFFFF;
