@@ -271,6 +271,16 @@ struct Temporary {
     std::string name;  // empty while it has none (O_TMPFILE)
 };
 
+// Gives the unnamed file `fd` the name `name` in `folder`, which must be
+// free; false with errno set. Through /proc, as linking the descriptor
+// itself (AT_EMPTY_PATH) takes a privilege.
+bool LinkUnnamed(int fd, int folder, const std::string& name)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Records a named temporary file for RemoveUnfinishedFile, or clears the
 // record; the ending signals are held by the caller.
 void RecordUnfinished(int folder, const std::string& name)
@@ -290,9 +300,7 @@ int NameTemporary(int folder, int unnamed, std::string* name)
         *name = NewTemporaryName();
         int fd = unnamed;
         if (unnamed >= 0) {
-            char self[64];
-            std::snprintf(self, sizeof self, "/proc/self/fd/%d", unnamed);
-            if (linkat(AT_FDCWD, self, folder, name->c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (!LinkUnnamed(unnamed, folder, *name)) {
                 if (errno == EEXIST)
                     continue;
                 return -1;
@@ -367,11 +375,8 @@ int NameComplete(const Target& target, Temporary* temporary)
 {
     const int folder = target.folder.Get();
     EndingSignalsHeld held;
-    if (temporary->name.empty() && !target.exists) {
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", temporary->file.Get());
-        return linkat(AT_FDCWD, self, folder, target.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    }
+    if (temporary->name.empty() && !target.exists)
+        return LinkUnnamed(temporary->file.Get(), folder, target.name) ? 0 : errno;
     if (temporary->name.empty() && NameTemporary(folder, temporary->file.Get(), &temporary->name) < 0)
         return errno;
     const int error = renameat(folder, temporary->name.c_str(), folder, target.name.c_str()) == 0 ? 0 : errno;
