@@ -3,8 +3,9 @@
 // opened folder of the file that takes the bytes.
 #include "file_replace/file_replace.h"
 
+#include "file_replace/converter_output.h"
+
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,60 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The converter's temporary files: this prefix and six characters.
-constexpr char kTemporaryPrefix[] = ".pixmora-convert-";
-constexpr size_t kTemporaryRandom = 6;
-
-// The named temporary file being filled, for RemoveUnfinishedFile: its
-// folder and its name there. Set and cleared with the ending signals held,
-// so a handler sees a whole record.
-char g_unfinished[sizeof kTemporaryPrefix + kTemporaryRandom];
-volatile sig_atomic_t g_unfinishedFolder = -1;
-
-// Holds the signals that end the converter for as long as it lives, so
-// that a step and its record of the temporary file go together.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
-        sigaddset(&held, SIGHUP);
-        sigprocmask(SIG_BLOCK, &held, &m_previous);
-    }
-    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        m_fd = fd;
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // The file that takes the bytes: a name within an opened folder.
 struct Target {
@@ -244,105 +191,6 @@ void SyncOpenFolder(int folder)
     close(fd);
 }
 
-bool IsConverterTemporary(const char* name)
-{
-    return std::strncmp(name, kTemporaryPrefix, sizeof kTemporaryPrefix - 1) == 0
-        && std::strlen(name) == sizeof kTemporaryPrefix - 1 + kTemporaryRandom;
-}
-
-// A name of the converter's temporary files that no one can foresee.
-std::string NewTemporaryName()
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char random[kTemporaryRandom];
-    if (getentropy(random, sizeof random) != 0) {
-        for (unsigned char& byte : random)
-            byte = static_cast<unsigned char>(std::rand());
-    }
-    std::string name = kTemporaryPrefix;
-    for (unsigned char byte : random)
-        name += kLetters[byte % (sizeof kLetters - 1)];
-    return name;
-}
-
-// The temporary file being filled.
-struct Temporary {
-    Descriptor file;
-    std::string name;  // empty while it has none (O_TMPFILE)
-};
-
-// Gives the unnamed file `fd` the name `name` in `folder`, which must be
-// free; false with errno set. Through /proc, as linking the descriptor
-// itself (AT_EMPTY_PATH) takes a privilege.
-bool LinkUnnamed(int fd, int folder, const std::string& name)
-{
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    return linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Records a named temporary file for RemoveUnfinishedFile, or clears the
-// record; the ending signals are held by the caller.
-void RecordUnfinished(int folder, const std::string& name)
-{
-    g_unfinishedFolder = -1;
-    if (folder < 0)
-        return;
-    std::memcpy(g_unfinished, name.c_str(), name.size() + 1);
-    g_unfinishedFolder = folder;
-}
-
-// Takes a new temporary name in `folder` for the file, made there (`fd` -1)
-// or an unnamed one linked there; -1 with errno when the folder takes none.
-int NameTemporary(int folder, int unnamed, std::string* name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = NewTemporaryName();
-        int fd = unnamed;
-        if (unnamed >= 0) {
-            if (!LinkUnnamed(unnamed, folder, *name)) {
-                if (errno == EEXIST)
-                    continue;
-                return -1;
-            }
-        } else {
-            fd = openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd < 0 && errno == EEXIST)
-                continue;
-            if (fd < 0)
-                return -1;
-            if (!HoldTemporaryFile(folder, *name, fd)) {
-                close(fd);
-                continue;
-            }
-        }
-        RecordUnfinished(folder, *name);
-        return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Makes the temporary file in the target's folder, unnamed where the file
-// system can (so that a kill leaves nothing), else named and held, after
-// removing what killed converters left there.
-int MakeTemporary(int folder, Temporary* temporary)
-{
-    RemoveStaleTemporaryFiles(folder, IsConverterTemporary);
-    temporary->file.Reset(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (temporary->file.Get() >= 0) {
-        temporary->name.clear();
-        HoldTemporaryFile(folder, "", temporary->file.Get());
-        return 0;
-    }
-    // EACCES and the like answer the same for a named file.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return errno;
-    EndingSignalsHeld held;
-    temporary->file.Reset(NameTemporary(folder, -1, &temporary->name));
-    return temporary->file.Get() < 0 ? errno : 0;
-}
-
 // The error for a replace that must give way to rewriting in place.
 constexpr int kRewriteInstead = -1;
 
@@ -369,23 +217,6 @@ int FillTemporary(int fd, const Target& target, const void* bytes, size_t size)
     return fsync(fd) != 0 ? errno : 0;
 }
 
-// Gives the complete temporary file the target's name: a free name is
-// taken only while it is still free, an old file is replaced in one rename.
-int NameComplete(const Target& target, Temporary* temporary)
-{
-    const int folder = target.folder.Get();
-    EndingSignalsHeld held;
-    if (temporary->name.empty() && !target.exists)
-        return LinkUnnamed(temporary->file.Get(), folder, target.name) ? 0 : errno;
-    if (temporary->name.empty() && NameTemporary(folder, temporary->file.Get(), &temporary->name) < 0)
-        return errno;
-    const int error = renameat(folder, temporary->name.c_str(), folder, target.name.c_str()) == 0 ? 0 : errno;
-    if (error)
-        unlinkat(folder, temporary->name.c_str(), 0);
-    RecordUnfinished(-1, "");
-    return error;
-}
-
 // The bytes through a temporary file that takes the target's name;
 // kRewriteInstead when the file should be rewritten in place.
 int ReplaceThroughTemporary(const Target& target, const void* bytes, size_t size)
@@ -399,12 +230,9 @@ int ReplaceThroughTemporary(const Target& target, const void* bytes, size_t size
     }
     int error = FillTemporary(temporary.file.Get(), target, bytes, size);
     if (!error)
-        error = NameComplete(target, &temporary);
-    else if (!temporary.name.empty()) {
-        EndingSignalsHeld held;
-        unlinkat(target.folder.Get(), temporary.name.c_str(), 0);
-        RecordUnfinished(-1, "");
-    }
+        error = NameComplete(target.folder.Get(), target.name, target.exists, &temporary);
+    else
+        DiscardTemporary(target.folder.Get(), &temporary);
     if (!error)
         SyncOpenFolder(target.folder.Get());
     return error;
@@ -461,10 +289,4 @@ int WriteAllBytes(int fd, const void* bytes, size_t size)
         size -= size_t(written);
     }
     return 0;
-}
-
-void RemoveUnfinishedFile()
-{
-    if (g_unfinishedFolder >= 0)
-        unlinkat(g_unfinishedFolder, g_unfinished, 0);
 }
