@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,4 +241,39 @@ TEST(ReplaceFile, LeavesBothNamesWhenTheRenameIsRefused)
     EXPECT_EQ("old bytes", ReadBytes(old));
     EXPECT_EQ("new bytes", ReadBytes(fresh));
     EXPECT_FALSE(PathExists(backup));
+}
+
+// A replacement that GetTempFileNameA made is taken only as that very file:
+// one put in its place under the same name, or a link put there, is refused
+// and stays where it is, and so does the replaced file.
+TEST(ReplaceFile, TakesATemporaryFileOnlyAsTheFileThatWasMade)
+{
+    PublicTempFolder folder;
+    const std::string old = folder / "old";
+    const std::string other = folder / "other";
+    const std::vector<std::function<int(const std::string&)>> swaps = {
+        [&](const std::string& made) { return rename(other.c_str(), made.c_str()); },
+        [&](const std::string& made) { return unlink(made.c_str()) || symlink("other", made.c_str()); },
+        [&](const std::string& made) { return unlink(made.c_str()) || link(other.c_str(), made.c_str()); },
+    };
+    for (size_t swap = 0; swap < swaps.size(); ++swap) {
+        EXPECT_TRUE(WriteBytes(old, "old bytes"));
+        EXPECT_TRUE(WriteBytes(other, "another file"));
+        ASSERT_EQ(0, chmod(other.c_str(), 0600));
+        char name[MAX_PATH];
+        ASSERT_NE(0u, GetTempFileNameA(folder.path().c_str(), "pxm", 0, name));
+        // The name as the file system spells it.
+        std::string made = name;
+        std::replace(made.begin(), made.end(), '\\', '/');
+        ASSERT_EQ(0, swaps[swap](made)) << swap;
+        EXPECT_FALSE(Replace(old, made)) << swap;
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), GetLastError()) << swap;
+        EXPECT_EQ("old bytes", ReadBytes(old)) << swap;
+        EXPECT_EQ("another file", ReadBytes(made)) << swap;
+        struct stat swapped = {};
+        EXPECT_EQ(0, stat(made.c_str(), &swapped));
+        EXPECT_EQ(mode_t(0600), swapped.st_mode & 07777) << swap;
+        unlink(made.c_str());
+        unlink(other.c_str());
+    }
 }
