@@ -20,14 +20,15 @@ editor_packages=(
 # that draws the page's app icons.
 web_packages=(build-essential cmake emscripten nodejs node-acorn node-terser libpng-dev)
 # The unit and whole-program tests, the benchmarks, the desktop tests under
-# Xvfb (with the Japanese locale the start-up benchmark makes), the desktop
+# Xvfb (with the Japanese locale the start-up benchmark makes) and under
+# weston inside it for Wayland, the desktop
 # files' checks, the fuzz run (with dpkg-dev, which unpacks the libpng
 # source it instruments), the Windows cross-builds, the web page's
 # tests, which drive Chromium through Selenium, and the readers the
 # converter's icons are checked with (PIL, icotool, ImageMagick).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  xvfb xdotool imagemagick x11-apps openbox locales
+  xvfb xdotool imagemagick x11-apps openbox weston locales
   libgdk-pixbuf2.0-bin libglib2.0-bin groff-base
   clang-14 libclang-rt-14-dev dpkg-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686

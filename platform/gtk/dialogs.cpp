@@ -30,9 +30,26 @@ bool WorkArea(GtkWidget* window, GdkRectangle* area)
     return true;
 }
 
-// The file chooser sizes itself from its font once it is shown, which on a
-// small screen makes it larger than the screen; it is brought back inside.
-gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
+// The file chooser takes its size from its font, or from GSettings where its
+// last run kept it, either of which can be larger than a small screen, and
+// it takes it as it is shown. It is never made larger than nine tenths of
+// the owner's work area each way, a limit set before it is shown because a
+// Wayland compositor places a window by the size it first shows at, and the
+// program cannot move it afterwards.
+void LimitSize(GtkWidget* dialog, GtkWindow* owner)
+{
+    GdkRectangle area;
+    if (!WorkArea(owner ? GTK_WIDGET(owner) : dialog, &area))
+        return;
+    GdkGeometry limits = {};
+    limits.max_width = area.width * 9 / 10;
+    limits.max_height = area.height * 9 / 10;
+    gtk_window_set_geometry_hints(GTK_WINDOW(dialog), nullptr, &limits, GDK_HINT_MAX_SIZE);
+}
+
+// Where the window system lets the program place its windows, the chooser
+// once shown is brought inside the work area of the monitor it is on.
+gboolean MoveOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
 {
     GdkRectangle area;
     if (!WorkArea(dialog, &area))
@@ -40,18 +57,15 @@ gboolean FitOnScreen(GtkWidget* dialog, GdkEvent*, gpointer)
     int width = 0;
     int height = 0;
     gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
-    const int fittedWidth = std::min(width, area.width * 9 / 10);
-    const int fittedHeight = std::min(height, area.height * 9 / 10);
+    width = std::min(width, area.width * 9 / 10);
+    height = std::min(height, area.height * 9 / 10);
     int x = 0;
     int y = 0;
     gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
-    const bool inside = x >= area.x && y >= area.y && x + fittedWidth <= area.x + area.width &&
-                        y + fittedHeight <= area.y + area.height;
-    if (fittedWidth != width || fittedHeight != height)
-        gtk_window_resize(GTK_WINDOW(dialog), fittedWidth, fittedHeight);
+    const bool inside = x >= area.x && y >= area.y && x + width <= area.x + area.width &&
+                        y + height <= area.y + area.height;
     if (!inside)
-        gtk_window_move(GTK_WINDOW(dialog), area.x + (area.width - fittedWidth) / 2,
-                        area.y + (area.height - fittedHeight) / 2);
+        gtk_window_move(GTK_WINDOW(dialog), area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
     return FALSE;
 }
 
@@ -200,7 +214,8 @@ bool HostOpenFileDialog(HWND owner, const HostFileFilter* filters, int count, co
     g_free(folder);
     for (int i = 0; i < count; ++i)
         gtk_file_chooser_add_filter(chooser, FilterOf(filters[i]));
-    g_signal_connect(dialog, "map-event", G_CALLBACK(FitOnScreen), nullptr);
+    LimitSize(dialog, GtkOwnerWindow(owner));
+    g_signal_connect(dialog, "map-event", G_CALLBACK(MoveOnScreen), nullptr);
 
     OpenDialogState state = {rules, pathUtf8};
     AddRefusalBar(dialog, &state);

@@ -21,7 +21,9 @@ void DesktopEditor::SetUp()
     ASSERT_EQ(0, mkdir(m_folder.c_str(), 0755));
     ASSERT_EQ(0, mkdir(m_headlessFolder.c_str(), 0755));
     m_session.SetScale(Scale());
-    ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb did not start";
+    if (OnWeston())
+        m_session.UseWeston();
+    ASSERT_TRUE(m_session.Start(m_root)) << "Xvfb or weston did not start: run tools/install-deps.sh";
 }
 
 void DesktopEditor::TearDown()

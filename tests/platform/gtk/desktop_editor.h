@@ -21,6 +21,8 @@ class DesktopEditor : public ::testing::Test {
 protected:
     // The scale factor the session runs at.
     virtual int Scale() const { return 1; }
+    // Whether the editor runs on Wayland under weston instead of on X.
+    virtual bool OnWeston() const { return false; }
     void SetUp() override;
     void TearDown() override;
 

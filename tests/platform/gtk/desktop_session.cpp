@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -18,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 const int kStartTimeoutMs = 10000;
 const int kClientWidth = 640;
 const int kClientHeight = 480;
+// How much wider than weston's output the screen is.
+const int kOutsideOutput = 64;
 
 long long MillisecondsLeft(Clock::time_point deadline)
 {
@@ -46,6 +49,7 @@ void DesktopSession::End()
 {
     m_editor.End();
     m_windowManager.End();
+    m_compositor.End();
     m_x.Close();
     if (!m_folder.empty() && !m_errorsShown) {
         const std::string errors = ReadBytes(m_folder + "/editor.stderr");
@@ -68,7 +72,12 @@ bool DesktopSession::Start(const std::string& folder)
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    const std::string screen = std::to_string(1024 * m_scale) + "x" + std::to_string(768 * m_scale) + "x24";
+    // Under weston the screen is wider than the compositor's output, so that
+    // the pointer can leave it: weston takes where the pointer is only from
+    // its coming in, and follows it by its moves from there.
+    const int margin = m_weston ? kOutsideOutput : 0;
+    const std::string screen =
+        std::to_string(1024 * m_scale + margin) + "x" + std::to_string(768 * m_scale) + "x24";
     const bool started = m_server.Start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
                                          "-nolisten", "unix", "-noreset"},
                                         Environment(), folder, -1, -1, ready[1]);
@@ -89,7 +98,19 @@ bool DesktopSession::Start(const std::string& folder)
     if (number.find('\n') == std::string::npos)
         return false;
     m_display = ":" + number.substr(0, number.find('\n'));
-    return m_x.Open(m_display);
+    if (!m_x.Open(m_display))
+        return false;
+    if (!m_weston)
+        return true;
+    // The output fills the screen from its corner, where a window of an X
+    // server without a window manager goes, so screen and output points
+    // are the same.
+    if (!m_compositor.Start(folder, Environment(), 1024, 768))
+        return false;
+    m_home.runtime = m_compositor.RuntimeFolder();
+    // The pointer starts inside the output, where weston has not seen it
+    // come in.
+    return ParkPointer();
 }
 
 void DesktopSession::AddEnvironment(const std::string& variable)
@@ -111,7 +132,29 @@ std::vector<std::string> DesktopSession::Environment() const
     if (!m_display.empty())
         environment.push_back("DISPLAY=" + m_display);
     environment.push_back("GDK_SCALE=" + std::to_string(m_scale));
-    environment.insert(environment.end(), m_addedEnvironment.begin(), m_addedEnvironment.end());
+    // An added variable takes the place of one of the same name.
+    for (const std::string& added : m_addedEnvironment) {
+        const std::string name = added.substr(0, added.find('=') + 1);
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [&](const std::string& variable) { return variable.rfind(name, 0) == 0; }),
+                          environment.end());
+        environment.push_back(added);
+    }
+    return environment;
+}
+
+std::vector<std::string> DesktopSession::EditorEnvironment() const
+{
+    std::vector<std::string> environment;
+    for (const std::string& variable : Environment()) {
+        if (!m_weston || variable.rfind("DISPLAY=", 0) != 0)
+            environment.push_back(variable);
+    }
+    if (m_weston) {
+        const std::vector<std::string> client = m_compositor.ClientEnvironment();
+        environment.insert(environment.end(), client.begin(), client.end());
+        environment.push_back("GDK_BACKEND=wayland");
+    }
     return environment;
 }
 
@@ -127,6 +170,8 @@ std::vector<pid_t> DesktopSession::Pids() const
         if (process->Pid() > 0)
             pids.push_back(process->Pid());
     }
+    if (m_compositor.Pid() > 0)
+        pids.insert(pids.begin() + 1, m_compositor.Pid());
     return pids;
 }
 
@@ -181,7 +226,7 @@ bool DesktopSession::StartEditor(const std::string& folder)
 {
     m_mainWindow = 0;
     const int errors = OpenLog(m_folder + "/editor.stderr");
-    const bool started = m_editor.Start({PIXMORA_EDITOR}, Environment(), folder, -1, errors);
+    const bool started = m_editor.Start({PIXMORA_EDITOR}, EditorEnvironment(), folder, -1, errors);
     if (errors >= 0)
         close(errors);
     if (!started)
@@ -204,12 +249,49 @@ bool DesktopSession::Xdotool(const std::vector<std::string>& arguments, std::str
     return User().Run(arguments, output);
 }
 
+bool DesktopSession::WindowsTitled(const std::string& title, std::vector<WindowId>* windows)
+{
+    if (!m_weston) {
+        *windows = m_x.WindowsTitled(title);
+        return m_x.Root() != 0;
+    }
+    std::vector<WestonWindow> shown;
+    windows->clear();
+    if (!m_compositor.Windows(&shown))
+        return false;
+    for (const WestonWindow& window : shown) {
+        if (window.role == "xdg_toplevel" && window.title == title)
+            windows->insert(windows->begin(), window.surface);
+    }
+    return true;
+}
+
+bool DesktopSession::WindowRect(WindowId window, ScreenRect* rect)
+{
+    if (!m_weston)
+        return m_x.Rectangle(window, rect);
+    std::vector<WestonWindow> windows;
+    m_compositor.Windows(&windows);
+    for (const WestonWindow& shown : windows) {
+        if (shown.surface == window) {
+            *rect = shown.shown;
+            return true;
+        }
+    }
+    return false;
+}
+
+ScreenRect DesktopSession::ScreenSize() const
+{
+    return ScreenRect{0, 0, 1024 * m_scale, 768 * m_scale};
+}
+
 WindowId DesktopSession::WaitForWindow(const std::string& title, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        const std::vector<WindowId> windows = m_x.WindowsTitled(title);
-        if (!windows.empty())
+        std::vector<WindowId> windows;
+        if (WindowsTitled(title, &windows) && !windows.empty())
             return windows.back();
         Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
@@ -220,7 +302,8 @@ bool DesktopSession::WaitForNoWindow(const std::string& title, int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        if (m_x.Root() && m_x.WindowsTitled(title).empty())
+        std::vector<WindowId> windows;
+        if (WindowsTitled(title, &windows) && windows.empty())
             return true;
         Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
@@ -230,8 +313,20 @@ bool DesktopSession::WaitForNoWindow(const std::string& title, int timeoutMs)
 bool DesktopSession::WaitForMenu(int timeoutMs)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // GTK's menus are popups on Wayland.
+    const auto menuShown = [this] {
+        if (!m_weston)
+            return !m_x.Menus().empty();
+        std::vector<WestonWindow> windows;
+        m_compositor.Windows(&windows);
+        for (const WestonWindow& window : windows) {
+            if (window.role == "xdg_popup")
+                return true;
+        }
+        return false;
+    };
     do {
-        if (!m_x.Menus().empty())
+        if (menuShown())
             return true;
         Pause(20);
     } while (MillisecondsLeft(deadline) > 0);
@@ -240,7 +335,7 @@ bool DesktopSession::WaitForMenu(int timeoutMs)
 
 bool DesktopSession::Focus(WindowId window)
 {
-    return User().Focus(window);
+    return m_weston ? window != 0 : User().Focus(window);
 }
 
 bool DesktopSession::Keys(const std::string& keys)
@@ -273,13 +368,37 @@ bool DesktopSession::Click(int x, int y, int button, int count, int delayMs)
     int top = 0;
     // The middle of the pixel's block, which GTK gives the editor as that
     // client pixel.
-    return ClientOrigin(&left, &top) &&
-           User().Click(left + x * m_scale + m_scale / 2, top + y * m_scale + m_scale / 2, button, count, delayMs);
+    if (!ClientOrigin(&left, &top) ||
+        !User().Click(left + x * m_scale + m_scale / 2, top + y * m_scale + m_scale / 2, button, count, delayMs))
+        return false;
+    return !m_weston || ParkPointer();
+}
+
+bool DesktopSession::ParkPointer()
+{
+    // weston goes on drawing the pointer where it last saw it, so it goes
+    // first to the output's bottom right pixel, where its image is cut to its
+    // hot spot, or else to the top left one: the main window, smaller than
+    // half the output's width beyond the image, never holds both. From
+    // there it leaves the output.
+    const ScreenRect output = ScreenSize();
+    ScreenRect window;
+    const bool covered = WindowRect(m_mainWindow, &window) && window.x + window.width >= output.width &&
+                         window.y + window.height >= output.height;
+    const int y = covered ? 0 : output.height - 1;
+    return User().Run({"mousemove", std::to_string(covered ? 0 : output.width - 1), std::to_string(y), "mousemove",
+                       std::to_string(output.width + kOutsideOutput / 2), std::to_string(y)});
 }
 
 bool DesktopSession::CloseBox()
 {
-    return m_x.SendDeleteWindow(m_mainWindow);
+    if (!m_weston)
+        return m_x.SendDeleteWindow(m_mainWindow);
+    // GTK's close box lies at the right end of the title bar, which is as
+    // tall as the box is wide: this point is inside it at scale 1.
+    ScreenRect window;
+    return WindowRect(m_mainWindow, &window) &&
+           User().Click(window.x + window.width - 19, window.y + 18, 1, 1, 0) && ParkPointer();
 }
 
 bool DesktopSession::Screen(TestImage* image)
@@ -292,7 +411,7 @@ bool DesktopSession::ClientOrigin(int* x, int* y)
     ScreenRect window;
     const int width = kClientWidth * m_scale;
     const int height = kClientHeight * m_scale;
-    if (!m_x.Rectangle(m_mainWindow, &window) || window.width != width || window.height <= height)
+    if (!WindowRect(m_mainWindow, &window) || window.width != width || window.height <= height)
         return false;
     *x = window.x;
     *y = window.y + window.height - height;
