@@ -66,14 +66,11 @@ enum class HostButton { Left, Middle, Right };
 // warning or a piece of information.
 enum class HostBoxKind { Plain, Error, Question, Warning, Information };
 
-// What core asks a backend to do to a top-level window: minimize it, fill
-// the screen with it, give it back its size and place from before, or open
-// its menu bar for the keyboard, with the first title selected.
-enum class HostRequest { Minimize, Maximize, Restore, OpenMenuBar };
-
 // How core asks a backend to show a top-level window or take it off the
 // screen: hide it, show it as it is, or show it minimized, filling the
-// screen, or at its size and place from before either.
+// screen, or at its size and place from before either. A show command and
+// a command of the window menu that changes the window's state are both
+// this one request.
 enum class HostShow { Hide, Show, Minimized, Maximized, Restored };
 
 // What the program asked of the names an open dialog takes, as core keeps
@@ -111,7 +108,9 @@ bool HostCreateWindow(HWND window, const char* title, const std::vector<HostMenu
 // (frame, caption and menu bar), as the window is now.
 void HostGetInsets(HWND window, RECT* insets);
 // Shows or hides the window as `show` says. Showing a window already on
-// screen only changes its state.
+// screen only changes its state; a state the window cannot take, such as
+// restoring a window that is neither minimized nor maximized, changes
+// nothing.
 void HostShowWindow(HWND window, HostShow show);
 // Gives the window a new outer rectangle. core has already resized the
 // client image to match.
@@ -125,10 +124,10 @@ void HostPresent(HWND window, const RECT* changed);
 // CoreKey, CoreMenuChosen, CoreWindowResized and the like). GetMessageA
 // calls it when the queue is empty and no window needs painting.
 void HostWaitForInput();
-// Does to the window what core's default procedure made of a command of
-// the window menu. A request the window cannot carry out, such as
-// restoring a window that is neither minimized nor maximized, does nothing.
-void HostWindowRequest(HWND window, HostRequest request);
+// Opens the window's menu bar for the keyboard, with its first title
+// selected, as core's default procedure makes of the keyboard's menu
+// command.
+void HostOpenMenuBar(HWND window);
 UINT HostDoubleClickTime();
 // Milliseconds, wrapping at 2^32. A real backend returns CoreMonotonicTicks().
 DWORD HostTickCount();

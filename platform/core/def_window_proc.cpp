@@ -19,36 +19,38 @@ static LRESULT EraseBackground(HWND hWnd, HDC dc)
     return 1;
 }
 
-// What the frame must do for a system command, its low four bits masked
-// off: false for the commands that need nothing of it, and for moving and
-// sizing from the keyboard, which belong to the window manager.
-static bool RequestOf(WPARAM command, HostRequest* request)
+// The state a system command, its low four bits masked off, puts the
+// window in; false for the commands that change no state, and for moving
+// and sizing from the keyboard, which belong to the window manager.
+static bool StateOf(WPARAM command, HostShow* show)
 {
     switch (command) {
     case SC_MINIMIZE:
-        *request = HostRequest::Minimize;
+        *show = HostShow::Minimized;
         return true;
     case SC_MAXIMIZE:
-        *request = HostRequest::Maximize;
+        *show = HostShow::Maximized;
         return true;
     case SC_RESTORE:
-        *request = HostRequest::Restore;
-        return true;
-    case SC_KEYMENU:
-        *request = HostRequest::OpenMenuBar;
+        *show = HostShow::Restored;
         return true;
     default:
         return false;
     }
 }
 
+// A state command changes only the state of a window on screen, as the
+// window menu it comes from is only there while the window is.
 static void SystemCommand(HWND hWnd, WPARAM command)
 {
-    HostRequest request;
+    HostShow show;
+    const CoreWindow* w = CoreFindWindow(hWnd);
     if (command == SC_CLOSE)
         SendMessageA(hWnd, WM_CLOSE, 0, 0);
-    else if (CoreFindWindow(hWnd) && RequestOf(command, &request))
-        HostWindowRequest(hWnd, request);
+    else if (w && command == SC_KEYMENU)
+        HostOpenMenuBar(hWnd);
+    else if (w && w->visible && StateOf(command, &show))
+        HostShowWindow(hWnd, show);
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)

@@ -320,26 +320,9 @@ void HostDestroyWindow(HWND window)
     g_windows.erase(found);
 }
 
-void HostWindowRequest(HWND window, HostRequest request)
+void HostOpenMenuBar(HWND window)
 {
     GtkHostWindow* w = GtkFindWindow(window);
-    if (!w)
-        return;
-    GtkWindow* toplevel = GTK_WINDOW(w->toplevel);
-    switch (request) {
-    case HostRequest::Minimize:
-        gtk_window_iconify(toplevel);
-        break;
-    case HostRequest::Maximize:
-        gtk_window_maximize(toplevel);
-        break;
-    case HostRequest::Restore:
-        gtk_window_deiconify(toplevel);
-        gtk_window_unmaximize(toplevel);
-        break;
-    case HostRequest::OpenMenuBar:
-        if (w->menuBar)
-            gtk_menu_shell_select_first(GTK_MENU_SHELL(w->menuBar), FALSE);
-        break;
-    }
+    if (w && w->menuBar)
+        gtk_menu_shell_select_first(GTK_MENU_SHELL(w->menuBar), FALSE);
 }

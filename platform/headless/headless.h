@@ -114,16 +114,9 @@ HeadlessImage HeadlessClientImage(HWND window);
 const std::vector<HostMenuItem>* HeadlessWindowMenu(HWND window);
 const HostIcon* HeadlessWindowIcon(HWND window);
 int HeadlessShowCount();
-// Every request core made of a window's frame (HostWindowRequest), in order.
-struct HeadlessRequest {
-    HWND window;
-    HostRequest request;
-    bool operator==(const HeadlessRequest& other) const
-    {
-        return window == other.window && request == other.request;
-    }
-};
-const std::vector<HeadlessRequest>& HeadlessWindowRequests();
+// Every window whose menu bar core opened for the keyboard
+// (HostOpenMenuBar), in order.
+const std::vector<HWND>& HeadlessMenuBarOpenings();
 // Every show or hide core asked of the backend (HostShowWindow), in order.
 struct HeadlessShow {
     HWND window;

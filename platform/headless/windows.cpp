@@ -21,7 +21,7 @@ std::map<HWND, HeadlessWindow> g_windows;
 HWND g_mainWindow = nullptr;
 int g_showCount = 0;
 std::function<void(HWND, const RECT&)> g_presentWatch;
-std::vector<HeadlessRequest> g_requests;
+std::vector<HWND> g_menuBarOpenings;
 std::vector<HeadlessShow> g_shows;
 
 }  // namespace
@@ -59,6 +59,22 @@ void HostShowWindow(HWND window, HostShow show)
     g_shows.push_back({window, show});
     if (show != HostShow::Hide)
         ++g_showCount;
+    auto found = g_windows.find(window);
+    if (found == g_windows.end())
+        return;
+    HeadlessWindow& w = found->second;
+    if (show == HostShow::Maximized && !w.maximized) {
+        w.restored = w.outer;
+        w.maximized = true;
+        w.outer = RECT{0, 0, kHeadlessScreenWidth, kHeadlessScreenHeight};
+        CoreWindowResized(window, &w.outer);
+    } else if (show == HostShow::Restored && w.maximized) {
+        w.maximized = false;
+        w.outer = w.restored;
+        CoreWindowResized(window, &w.outer);
+    }
+    // Minimizing needs a user at a screen; the headless backend does
+    // without it.
 }
 
 void HostMoveWindow(HWND window, const RECT* outer)
@@ -83,30 +99,16 @@ void HostPresent(HWND window, const RECT* changed)
         g_presentWatch(window, *changed);
 }
 
-void HostWindowRequest(HWND window, HostRequest request)
+// The keyboard menu needs a user at a screen; the headless backend only
+// records that it was asked for.
+void HostOpenMenuBar(HWND window)
 {
-    g_requests.push_back({window, request});
-    auto found = g_windows.find(window);
-    if (found == g_windows.end())
-        return;
-    HeadlessWindow& w = found->second;
-    if (request == HostRequest::Maximize && !w.maximized) {
-        w.restored = w.outer;
-        w.maximized = true;
-        w.outer = RECT{0, 0, kHeadlessScreenWidth, kHeadlessScreenHeight};
-        CoreWindowResized(window, &w.outer);
-    } else if (request == HostRequest::Restore && w.maximized) {
-        w.maximized = false;
-        w.outer = w.restored;
-        CoreWindowResized(window, &w.outer);
-    }
-    // Minimizing and the keyboard menu need a user at a screen; the
-    // headless backend does without them.
+    g_menuBarOpenings.push_back(window);
 }
 
-const std::vector<HeadlessRequest>& HeadlessWindowRequests()
+const std::vector<HWND>& HeadlessMenuBarOpenings()
 {
-    return g_requests;
+    return g_menuBarOpenings;
 }
 
 const std::vector<HeadlessShow>& HeadlessShowRequests()

@@ -70,10 +70,7 @@ void HostPresent(HWND window, const RECT* changed)
                         changed->right, changed->bottom);
 }
 
-void HostWindowRequest(HWND window, HostRequest request)
+void HostOpenMenuBar(HWND window)
 {
-    // Minimizing, maximizing and restoring have no counterpart for a frame
-    // that the page lays out; the menu bar has.
-    if (request == HostRequest::OpenMenuBar)
-        pixmora_web_enter_menu(WebWindowNumber(window));
+    pixmora_web_enter_menu(WebWindowNumber(window));
 }

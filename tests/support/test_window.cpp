@@ -92,3 +92,14 @@ uint32_t ClientPixel(HWND window, int x, int y)
     }
     return image.pixels[size_t(y) * image.width + x];
 }
+
+void PrintTo(HostShow show, std::ostream* out)
+{
+    static const char* const kNames[] = {"Hide", "Show", "Minimized", "Maximized", "Restored"};
+    *out << kNames[static_cast<int>(show)];
+}
+
+void PrintTo(const HeadlessShow& s, std::ostream* out)
+{
+    PrintTo(s.show, out);
+}

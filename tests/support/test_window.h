@@ -18,6 +18,9 @@ struct SeenMessage {
 };
 bool operator==(const SeenMessage& a, const SeenMessage& b);
 void PrintTo(const SeenMessage& m, std::ostream* out);
+// What core asked the headless backend to show, by name.
+void PrintTo(HostShow show, std::ostream* out);
+void PrintTo(const HeadlessShow& s, std::ostream* out);
 
 struct SeenPaint {
     RECT rcPaint;

@@ -10,17 +10,6 @@
 #include <string>
 #include <vector>
 
-static void PrintTo(HostRequest request, std::ostream* out)
-{
-    static const char* const kNames[] = {"Minimize", "Maximize", "Restore", "OpenMenuBar"};
-    *out << kNames[static_cast<int>(request)];
-}
-
-static void PrintTo(const HeadlessRequest& r, std::ostream* out)
-{
-    PrintTo(r.request, out);
-}
-
 namespace {
 
 const LPARAM kAlt = LPARAM(1) << 29;
@@ -89,7 +78,8 @@ struct CommandCase {
     const char* name;
     WPARAM command;
     LPARAM lParam;
-    std::vector<HostRequest> requests;  // what the backend is asked, in order
+    std::vector<HostShow> shows;  // the states the backend is asked for, in order
+    bool opensMenuBar;            // whether the backend is asked to open the menu bar
 };
 
 class SystemCommands : public ::testing::TestWithParam<CommandCase> {};
@@ -99,45 +89,65 @@ TEST_P(SystemCommands, AskTheBackendInItsOwnTerms)
     const CommandCase& c = GetParam();
     RegisterTestClass();
     HWND window = MakeShownTestWindow();
-    const size_t before = HeadlessWindowRequests().size();
+    const size_t showsBefore = HeadlessShowRequests().size();
+    const size_t openingsBefore = HeadlessMenuBarOpenings().size();
     EXPECT_EQ(0, DefWindowProcA(window, WM_SYSCOMMAND, c.command, c.lParam));
-    std::vector<HeadlessRequest> expected;
-    for (HostRequest request : c.requests)
-        expected.push_back({window, request});
-    const std::vector<HeadlessRequest>& all = HeadlessWindowRequests();
-    EXPECT_EQ(expected, std::vector<HeadlessRequest>(all.begin() + before, all.end()));
+    std::vector<HeadlessShow> expected;
+    for (HostShow show : c.shows)
+        expected.push_back({window, show});
+    const std::vector<HeadlessShow>& shows = HeadlessShowRequests();
+    EXPECT_EQ(expected, std::vector<HeadlessShow>(shows.begin() + showsBefore, shows.end()));
+    const std::vector<HWND>& openings = HeadlessMenuBarOpenings();
+    EXPECT_EQ(c.opensMenuBar ? std::vector<HWND>{window} : std::vector<HWND>{},
+              std::vector<HWND>(openings.begin() + openingsBefore, openings.end()));
+}
+
+// The window menu is there only while the window is on screen; a state
+// command for a hidden window leaves it hidden.
+TEST(SystemCommands, ForAHiddenWindowAskNoState)
+{
+    RegisterTestClass();
+    HWND window = MakeTestWindow(0, 0, 200, 150);
+    const size_t before = HeadlessShowRequests().size();
+    for (WPARAM command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+        EXPECT_EQ(0, DefWindowProcA(window, WM_SYSCOMMAND, command, 0));
+    EXPECT_EQ(before, HeadlessShowRequests().size());
+    EXPECT_FALSE(IsWindowVisible(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SystemCommands,
     ::testing::Values(
-        CommandCase{"Minimize", SC_MINIMIZE, 0, {HostRequest::Minimize}},
-        CommandCase{"Maximize", SC_MAXIMIZE, 0, {HostRequest::Maximize}},
-        CommandCase{"Restore", SC_RESTORE, 0, {HostRequest::Restore}},
-        CommandCase{"KeyMenu", SC_KEYMENU, 0, {HostRequest::OpenMenuBar}},
+        CommandCase{"Minimize", SC_MINIMIZE, 0, {HostShow::Minimized}, false},
+        CommandCase{"Maximize", SC_MAXIMIZE, 0, {HostShow::Maximized}, false},
+        CommandCase{"Restore", SC_RESTORE, 0, {HostShow::Restored}, false},
+        CommandCase{"KeyMenu", SC_KEYMENU, 0, {}, true},
         // Alt with a letter names the menu by its mnemonic; the bar opens
         // at its first title all the same.
-        CommandCase{"KeyMenuWithALetter", SC_KEYMENU, 'f', {HostRequest::OpenMenuBar}},
+        CommandCase{"KeyMenuWithALetter", SC_KEYMENU, 'f', {}, true},
         // The low four bits are the system's: a command from the caption's
         // buttons or a double click on it carries some.
-        CommandCase{"MaximizeWithLowBits", SC_MAXIMIZE | 0x2, 0, {HostRequest::Maximize}},
-        CommandCase{"MinimizeWithLowBits", SC_MINIMIZE | 0xF, 0, {HostRequest::Minimize}},
-        CommandCase{"RestoreWithLowBits", SC_RESTORE | 0x2, 0, {HostRequest::Restore}},
+        CommandCase{"MaximizeWithLowBits", SC_MAXIMIZE | 0x2, 0, {HostShow::Maximized}, false},
+        CommandCase{"MinimizeWithLowBits", SC_MINIMIZE | 0xF, 0, {HostShow::Minimized}, false},
+        CommandCase{"RestoreWithLowBits", SC_RESTORE | 0x2, 0, {HostShow::Restored}, false},
         // Moving and sizing from the keyboard are the window manager's.
-        CommandCase{"MoveAsksNothing", SC_MOVE, 0, {}},
-        CommandCase{"SizeAsksNothing", SC_SIZE, 0, {}},
-        CommandCase{"SizeFromAnEdgeAsksNothing", SC_SIZE | 0x8, 0, {}},
+        CommandCase{"MoveAsksNothing", SC_MOVE, 0, {}, false},
+        CommandCase{"SizeAsksNothing", SC_SIZE, 0, {}, false},
+        CommandCase{"SizeFromAnEdgeAsksNothing", SC_SIZE | 0x8, 0, {}, false},
         // The close command closes through the window's own procedure.
-        CommandCase{"CloseAsksNothing", SC_CLOSE, 0, {}},
+        CommandCase{"CloseAsksNothing", SC_CLOSE, 0, {}, false},
         // The task list's command, which this layer leaves alone.
-        CommandCase{"OtherCommandAsksNothing", 0xF130, 0, {}}),
+        CommandCase{"OtherCommandAsksNothing", 0xF130, 0, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemCommands, ForNoWindowAskNothing)
 {
-    const size_t before = HeadlessWindowRequests().size();
+    const size_t shows = HeadlessShowRequests().size();
+    const size_t openings = HeadlessMenuBarOpenings().size();
     EXPECT_EQ(0, DefWindowProcA(reinterpret_cast<HWND>(uintptr_t(0x7FF0)), WM_SYSCOMMAND, SC_MAXIMIZE, 0));
-    EXPECT_EQ(before, HeadlessWindowRequests().size());
+    EXPECT_EQ(0, DefWindowProcA(reinterpret_cast<HWND>(uintptr_t(0x7FF0)), WM_SYSCOMMAND, SC_KEYMENU, 0));
+    EXPECT_EQ(shows, HeadlessShowRequests().size());
+    EXPECT_EQ(openings, HeadlessMenuBarOpenings().size());
 }
 
 TEST(DefaultProcedure, PaintValidates)

@@ -9,17 +9,6 @@
 #include <string>
 #include <vector>
 
-static void PrintTo(HostShow show, std::ostream* out)
-{
-    static const char* const kNames[] = {"Hide", "Show", "Minimized", "Maximized", "Restored"};
-    *out << kNames[static_cast<int>(show)];
-}
-
-static void PrintTo(const HeadlessShow& s, std::ostream* out)
-{
-    PrintTo(s.show, out);
-}
-
 namespace {
 
 struct ShowCase {
