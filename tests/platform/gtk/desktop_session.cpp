@@ -107,7 +107,6 @@ bool DesktopSession::Start(const std::string& folder)
     // are the same.
     if (!m_compositor.Start(folder, Environment(), 1024, 768))
         return false;
-    m_home.runtime = m_compositor.RuntimeFolder();
     // The pointer starts inside the output, where weston has not seen it
     // come in.
     return ParkPointer();

@@ -239,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, ChildEnds,
                                            EndCase{"Signal", {"sh", "-c", "kill -TERM $$"}, KilledBy(SIGTERM)}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
-// Starts a whole session, editor and window manager included; the folder
-// comes through the environment, as the process has nothing else of the
-// test's.
+// Starts a whole session, editor and window manager included, or the editor
+// under weston; the folder comes through the environment, as the process
+// has nothing else of the test's.
 void StartSession(int reportFd)
 {
     const std::string folder = std::getenv("PIXMORA_SESSION_FOLDER");
@@ -250,23 +250,48 @@ void StartSession(int reportFd)
         ReportPids(reportFd, session->Pids());
 }
 
-TEST(DesktopSessions, LeaveNoProcessWhenTheTestProcessIsKilledOutright)
+void StartWestonSession(int reportFd)
+{
+    const std::string folder = std::getenv("PIXMORA_SESSION_FOLDER");
+    auto* session = new DesktopSession;
+    session->UseWeston();
+    if (session->Start(folder) && session->StartEditor(folder))
+        ReportPids(reportFd, session->Pids());
+}
+
+struct SessionCase {
+    const char* name;
+    void (*start)(int reportFd);
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DesktopSessions : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(DesktopSessions, LeaveNoProcessWhenTheTestProcessIsKilledOutright)
 {
     const std::string folder = TestFolder();
     ASSERT_FALSE(folder.empty());
     ASSERT_EQ(0, setenv("PIXMORA_SESSION_FOLDER", folder.c_str(), 1));
     Subreaper reaper;
     std::vector<pid_t> pids;
-    const pid_t owner = RunAside(StartSession, &pids);
+    const pid_t owner = RunAside(GetParam().start, &pids);
     ASSERT_GT(owner, 0);
     kill(owner, SIGKILL);
     waitpid(owner, nullptr, 0);
-    // Xvfb, openbox and the editor.
+    // Xvfb, then openbox or weston, then the editor.
     ASSERT_EQ(3u, pids.size());
     for (pid_t pid : pids)
         EXPECT_TRUE(reaper.Ends(pid, 5000)) << "process " << pid << " outlived the test process";
     if (!HasFailure())
         std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DesktopSessions,
+                         ::testing::Values(SessionCase{"X11", StartSession}, SessionCase{"Weston", StartWestonSession}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "file_bytes.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +76,12 @@ WestonWindow WindowOf(const std::string& heading)
 bool WestonCompositor::Start(const std::string& folder, const std::vector<std::string>& environment, int width,
                              int height)
 {
-    m_runtime = std::make_unique<TempFolder>("weston");
+    // A socket's path holds at most 107 bytes, fewer than a build folder's
+    // can have, so the compositor, which runs in `folder`, names its runtime
+    // folder there through its own working folder, and its clients through
+    // the compositor's.
+    if (mkdir((folder + "/wayland").c_str(), 0700) != 0)
+        return false;
     const std::string configuration = folder + "/weston.ini";
     if (!WriteBytes(configuration, kConfiguration))
         return false;
@@ -83,7 +90,7 @@ bool WestonCompositor::Start(const std::string& folder, const std::vector<std::s
         if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             m_environment.push_back(variable);
     }
-    m_environment.push_back("XDG_RUNTIME_DIR=" + m_runtime->path());
+    m_environment.push_back("XDG_RUNTIME_DIR=/proc/self/cwd/wayland");
     if (!m_process.Start({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=" + std::to_string(width),
                           "--height=" + std::to_string(height), std::string("--socket=") + kSocket, "--debug",
                           "--config=" + configuration, "--log=" + folder + "/weston.log"},
@@ -114,18 +121,11 @@ bool WestonCompositor::FocusOutput() const
 void WestonCompositor::End()
 {
     m_process.End(5000);
-    m_runtime.reset();
-}
-
-const std::string& WestonCompositor::RuntimeFolder() const
-{
-    static const std::string none;
-    return m_runtime ? m_runtime->path() : none;
 }
 
 std::vector<std::string> WestonCompositor::ClientEnvironment() const
 {
-    return {std::string("WAYLAND_DISPLAY=") + kSocket};
+    return {"WAYLAND_DISPLAY=/proc/" + std::to_string(m_process.Pid()) + "/cwd/wayland/" + kSocket};
 }
 
 std::string WestonCompositor::SceneGraph() const

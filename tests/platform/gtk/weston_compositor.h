@@ -2,18 +2,15 @@
 // output a window at an X server's top left corner, so the screen reads as
 // the output does, and the keys and the pointer that xdotool sends the
 // server reach weston. weston-debug tells where the compositor shows each
-// window. The compositor's socket lies in a short runtime folder of its own
-// under /tmp, since a socket's path is bounded and a build folder's is not.
+// window. The compositor's socket lies in the session's folder.
 #ifndef PIXMORA_TEST_WESTON_COMPOSITOR_H
 #define PIXMORA_TEST_WESTON_COMPOSITOR_H
 
 #include "child_process.h"
-#include "temp_folder.h"
 #include "x_connection.h"
 
 #include <sys/types.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,18 +30,17 @@ public:
     WestonCompositor(const WestonCompositor&) = delete;
     WestonCompositor& operator=(const WestonCompositor&) = delete;
 
-    // Starts weston on the X display that `environment` names, in a runtime
-    // folder of its own in place of the one `environment` names, with an
+    // Starts weston on the X display that `environment` names, with a
+    // runtime folder of its own in `folder` in place of the one
+    // `environment` names, with an
     // output of `width` by `height` at 0,0 and its log in `folder`, and
     // waits until its desktop shell shows the background. False when it did
     // not get that far in time.
     bool Start(const std::string& folder, const std::vector<std::string>& environment, int width, int height);
-    // Ends the compositor and removes its runtime folder.
     void End();
     pid_t Pid() const { return m_process.Pid(); }
-    // The runtime folder, which holds the compositor's socket.
-    const std::string& RuntimeFolder() const;
-    // What a client needs, beyond the runtime folder, to connect to it.
+    // What a client needs to connect to it: the socket's path, short
+    // whatever the folder's.
     std::vector<std::string> ClientEnvironment() const;
     // The windows shown, topmost first; false when the compositor could not
     // be asked.
@@ -58,7 +54,6 @@ private:
     std::string SceneGraph() const;
 
     std::vector<std::string> m_environment;  // the compositor's own, for its debug client
-    std::unique_ptr<TempFolder> m_runtime;
     ChildProcess m_process;
 };
 
