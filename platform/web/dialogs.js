@@ -68,8 +68,12 @@ var LibraryPixmoraDialogs = {
       var frame = w.frame.getBoundingClientRect();
       var width = dialog.offsetWidth;
       var height = dialog.offsetHeight;
-      var left = Math.max(0, Math.min(frame.left + (frame.width - width) / 2, window.innerWidth - width));
-      var top = Math.max(0, Math.min(frame.top + (frame.height - height) / 2, window.innerHeight - height));
+      // The viewport the user sees: a phone's browser widens innerWidth to
+      // a page wider than its screen.
+      var viewWidth = Math.min(window.innerWidth, document.documentElement.clientWidth);
+      var viewHeight = Math.min(window.innerHeight, document.documentElement.clientHeight);
+      var left = Math.max(0, Math.min(frame.left + (frame.width - width) / 2, viewWidth - width));
+      var top = Math.max(0, Math.min(frame.top + (frame.height - height) / 2, viewHeight - height));
       dialog.style.margin = '0';
       dialog.style.left = Math.round(left) + 'px';
       dialog.style.top = Math.round(top) + 'px';

@@ -910,8 +910,11 @@ class Fitting(PageTest):
         scale = frame['width'] / float(natural)
         self.assertGreaterEqual(frame['left'], 0, 'the frame begins left of the page')
         self.assertLessEqual(scale, 1.0)
-        self.assertGreaterEqual(scale * ratio, 0.999, 'client pixels are lost at scale %.3f' % scale)
-        self.assertLessEqual(frame['right'], frame['pageWidth'] + 0.5, 'the page does not scroll to the frame\'s end')
+        self.assertLessEqual(frame['right'], width + 0.5, 'the frame runs past the screen\'s right edge')
+        self.assertLessEqual(frame['pageWidth'], width, 'the page scrolls sideways')
+        room = width - 2 * frame['left']
+        if natural / float(ratio) <= room:
+            self.assertGreaterEqual(scale * ratio, 0.999, 'client pixels are lost at scale %.3f' % scale)
         if natural + 48 <= width:
             self.assertEqual(1.0, scale, 'a frame with room is scaled')
         expected, _ = self.headless('corners', *(['left:%d,%d' % cell(*c) for c in self.CORNERS] + ['snap:corners']))
@@ -925,8 +928,9 @@ class Fitting(PageTest):
         return scale
 
     def test_whole_window_is_reachable_and_presses_land_on_their_cell(self):
-        # A ratio of 1 keeps the window's size and scrolls; 3, a phone's,
-        # scales the window to the screen's width.
+        # The whole frame fits every width; at a ratio of 3, a phone's, it
+        # keeps every client pixel, which a ratio of 1 cannot below the
+        # window's own width.
         for width in (320, 360, 500, 1000):
             for ratio in (1, 3):
                 with self.subTest(width=width, ratio=ratio):
@@ -1020,6 +1024,55 @@ class Touch(PageTest):
         self.load_page()
         button = self.driver.find_element(By.CSS_SELECTOR, "[data-pixmora-key='ArrowUp']")
         self.assertFalse(button.is_displayed())
+
+
+class PhoneFit(Touch):
+    """Phones upright and held sideways: the whole window, the Up and Down
+    buttons and the open dialog on the screen, with no sideways scrolling."""
+
+    SCREENS = [(320, 568, 2), (740, 360, 3), (568, 320, 2)]
+
+    # Touch's own tests are its own.
+    test_taps_paint_a_held_touch_takes_the_next_colour_and_buttons_step_the_palette = None
+    test_keyboard_and_mouse_screens_have_no_key_buttons = None
+
+    def rect(self, script):
+        return self.driver.execute_script(
+            "window.scrollTo(0, 0);"
+            "var e = " + script + ";"
+            "if (!e) return null;"
+            "var r = e.getBoundingClientRect();"
+            "return [r.left, r.top, r.right, r.bottom];")
+
+    def assert_on_screen(self, rect, width, height, what):
+        self.assertIsNotNone(rect, what + ' is not shown')
+        left, top, right, bottom = rect
+        self.assertTrue(left >= 0 and top >= 0 and right <= width + 0.5 and bottom <= height + 0.5,
+                        '%s lies at %s, off a screen of %d by %d' % (what, rect, width, height))
+
+    def test_window_buttons_and_open_dialog_lie_on_the_screen(self):
+        self.store_record(HOME + '/test.s', self.picture_file('phone'))
+        expected, _ = self.headless('phone', 'left:%d,%d' % cell(15, 0), 'snap:painted')
+        for width, height, ratio in self.SCREENS:
+            with self.subTest(width=width, height=height, ratio=ratio):
+                self.emulate_screen(width, height, ratio, touch=True)
+                frame = self.rect("document.querySelector('.pixmora-window')")
+                self.assert_on_screen(frame, width, height, 'the window')
+                for key in ('ArrowUp', 'ArrowDown'):
+                    button = self.rect("document.querySelector(\"[data-pixmora-key='%s']\")" % key)
+                    self.assert_on_screen(button, width, height, 'the %s button' % key)
+                    self.assertTrue(button[0] >= frame[2] or button[1] >= frame[3],
+                                    'the %s button at %s lies over the window at %s' % (key, button, frame))
+                self.assertEqual(width, self.driver.execute_script(
+                    "return document.documentElement.scrollWidth;"), 'the page scrolls sideways')
+                # A press at the top right cell, by the close box, lands there.
+                self.touch(self.client_in_view(*cell(15, 0)))
+                self.assert_canvas_shows(expected + 'painted.ppm', 'painted-%dx%d' % (width, height))
+                self.open_from_the_keyboard()
+                self.assert_on_screen(self.rect("document.querySelector('dialog.pixmora-open-dialog[open]')"),
+                                      width, height, 'the open dialog')
+                self.keys(Keys.ESCAPE)
+                self.wait_until(lambda d: self.waiting_for() == 'input', 'the open dialog cancelled')
 
 
 class PageKeys(PageTest):
