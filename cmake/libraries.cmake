@@ -98,6 +98,23 @@ function(pixmora_add_picture_format)
   target_compile_options(pixmora_picture_format PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-exceptions>)
 endfunction()
 
+# pixmora_add_convert_layouts(): pixmora_convert_layouts, the parts of the
+# converter (convert/) that need no library: its palette readers, what its
+# PNG files hold and how its icons are laid out; and pixmora_icon_file, the
+# layout of an .ico file, which the tool that draws the program's icon
+# (tools/make_icon.cpp) shares. The converter writes its PNG files through
+# libpng; the web page, which has none, frames its own around the browser's
+# deflate stream.
+function(pixmora_add_convert_layouts)
+  set(folder ${PIXMORA_SOURCE_DIR}/convert)
+  add_library(pixmora_icon_file STATIC ${folder}/icon_file.cpp)
+  target_include_directories(pixmora_icon_file PUBLIC ${PIXMORA_SOURCE_DIR})
+  add_library(pixmora_convert_layouts STATIC ${folder}/palette_input.cpp ${folder}/input_fault.cpp
+    ${folder}/png_layout.cpp ${folder}/icon_layout.cpp)
+  target_include_directories(pixmora_convert_layouts PUBLIC ${PIXMORA_SOURCE_DIR})
+  target_link_libraries(pixmora_convert_layouts PUBLIC pixmora_picture_format pixmora_icon_file)
+endfunction()
+
 # pixmora_add_file_replace(): pixmora_file_replace, the POSIX helpers below
 # core and the converter and the one policy for putting a file's new bytes
 # in place (file_replace/file_replace.h), plain POSIX: the converter writes

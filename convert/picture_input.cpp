@@ -10,33 +10,6 @@
 
 static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-const char* InputFaultText(InputFault fault)
-{
-    switch (fault) {
-    case kInputRead:
-        return "cannot read";
-    case kInputNotAPicture:
-        return "not a Pixmora picture, a PNG file, an icon or a palette file";
-    case kInputDamaged:
-        return "damaged";
-    case kInputWrongSize:
-        return "wrong size: a picture is 16 by 16 pixels";
-    case kInputNotOpaque:
-        return "a pixel is not fully opaque";
-    case kInputTooManyColours:
-        return "too many colours";
-    case kInputNoColours:
-        return "no colours";
-    case kInputTranslucent:
-        return "a colour is translucent, and a picture has no transparency";
-    case kInputNotInPalette:
-        return "a pixel's colour is not in the palette";
-    case kInputFine:
-        break;
-    }
-    return "";
-}
-
 // Feeds the rest of a picture file to a reader that has had the signature,
 // asking for no more than the reader wants so that nothing after IEND is
 // read: the input may be a pipe that never ends.
