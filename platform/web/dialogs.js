@@ -180,30 +180,38 @@ var LibraryPixmoraDialogs = {
       // Filled again, the list keeps the focus on the file that had it, or
       // on the first when that one has gone, so that the keys go on working
       // the dialog.
-      var fill = function(paths) {
+      // Each file says when it was saved, so that a picture another tab
+      // saved under the same name can be told apart.
+      var fill = function(pictures) {
         var focused = list.contains(document.activeElement) ? document.activeElement.value : null;
         list.textContent = '';
         var again = null;
-        paths.forEach(function(path) {
+        pictures.forEach(function(picture) {
+          var path = picture.path;
           var item = page.element('li', null, list);
           var button = page.element('button', 'pixmora-open-file', item);
           button.type = 'button';
           button.value = path;
-          button.textContent = path.substring(PixmoraStore.home.length + 1);
+          page.element('span', 'pixmora-open-name', button).textContent = path.substring(PixmoraStore.home.length + 1);
+          if (picture.saved) {
+            var time = page.element('time', 'pixmora-open-time', button);
+            time.dateTime = picture.saved.toISOString();
+            time.textContent = PixmoraDialogs.savedAt(picture.saved);
+          }
           button.addEventListener('click', function() { open(path); });
           if (path === focused)
             again = button;
         });
-        if (paths.length === 0)
+        if (pictures.length === 0)
           status.textContent = '保存したファイルはありません';
         if (focused !== null)
           PixmoraDialogs.focusFirst(dialog, again);
       };
-      fill(Object.keys(PixmoraStore.known).map(PixmoraStore.pathOf).sort());
+      fill(PixmoraStore.knownPictures());
       // What another tab kept meanwhile shows as soon as the store answers.
-      PixmoraStore.pictures(function(paths) {
+      PixmoraStore.pictures(function(pictures) {
         if (dialog.isConnected)
-          fill(paths);
+          fill(pictures);
       });
       var buttons = page.element('div', 'pixmora-box-buttons', dialog);
       var computer = page.element('button', 'pixmora-open-computer', buttons);
@@ -225,6 +233,13 @@ var LibraryPixmoraDialogs = {
     // Focuses `button`, else the open dialog's first file, else its picker.
     focusFirst: function(dialog, button) {
       (button || dialog.querySelector('.pixmora-open-file') || dialog.querySelector('.pixmora-open-computer')).focus();
+    },
+
+    // When a picture was saved, in the user's time zone, as "2027/01/04 09:05".
+    savedAt: function(date) {
+      var two = function(n) { return (n < 10 ? '0' : '') + n; };
+      return date.getFullYear() + '/' + two(date.getMonth() + 1) + '/' + two(date.getDate()) + ' ' +
+             two(date.getHours()) + ':' + two(date.getMinutes());
     },
 
     tellOpenFailure: function(dialog, path) {

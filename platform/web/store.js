@@ -31,7 +31,7 @@ var LibraryPixmoraStore = {
     bound: 4000,
 
     db: null,
-    known: {},      // key -> true for every picture file the store is known to hold
+    known: {},      // key -> when it was saved (a Date, or null when unknown) for every picture the store is known to hold
 
     keyOf: function(path) {
       var store = PixmoraStore;
@@ -123,7 +123,9 @@ var LibraryPixmoraStore = {
       }
     },
 
-    // Every key of the store, or null.
+    // Every key of the store, and when each record was written where the
+    // store's timestamp index tells (key -> Date), or null. The index is
+    // read by its keys alone, so no file's contents are read.
     keys: function(done) {
       var store = PixmoraStore;
       store.within(null, function(finish) {
@@ -133,11 +135,42 @@ var LibraryPixmoraStore = {
             finish(null);
             return;
           }
-          var request = tx.objectStore(store.storeName).getAllKeys();
-          request.onsuccess = function() { finish(request.result); };
+          var files = tx.objectStore(store.storeName);
+          var keys = [];
+          var times = {};
+          files.getAllKeys().onsuccess = function(event) { keys = event.target.result; };
+          if (files.indexNames.contains('timestamp')) {
+            files.index('timestamp').openKeyCursor().onsuccess = function(event) {
+              var cursor = event.target.result;
+              if (!cursor)
+                return;
+              if (cursor.key instanceof Date)
+                times[cursor.primaryKey] = cursor.key;
+              cursor.continue();
+            };
+          }
+          tx.oncomplete = function() { finish({keys: keys, times: times}); };
           tx.onabort = function() { finish(null); };
         });
       }, done);
+    },
+
+    // Notes the pictures among `listed` (what keys() found) in `known`.
+    noteKnown: function(listed) {
+      var store = PixmoraStore;
+      store.known = {};
+      listed.keys.forEach(function(key) {
+        if (store.pathOf(key) && store.isPicture(key))
+          store.known[key] = listed.times[key] || null;
+      });
+    },
+
+    // The pictures in `known`, by path: [{path, saved}], saved a Date or null.
+    knownPictures: function() {
+      var store = PixmoraStore;
+      return Object.keys(store.known).sort().map(function(key) {
+        return {path: store.pathOf(key), saved: store.known[key]};
+      });
     },
 
     // Before the program starts: the files of the home folder come back, and
@@ -150,20 +183,15 @@ var LibraryPixmoraStore = {
       FS.chdir(store.home);
       addRunDependency('pixmora-files');
       store.within(false, function(finish) {
-        store.keys(function(keys) {
-          if (!keys) {
+        store.keys(function(listed) {
+          if (!listed) {
             finish(false);
             return;
           }
-          var wanted = [];
-          keys.forEach(function(key) {
+          store.noteKnown(listed);
+          var wanted = listed.keys.filter(function(key) {
             var path = store.pathOf(key);
-            if (!path)
-              return;
-            if (store.isPicture(key))
-              store.known[key] = true;
-            if (path.lastIndexOf('/') === store.home.length)
-              wanted.push(key);
+            return path && path.lastIndexOf('/') === store.home.length;
           });
           store.readRecords(wanted, function(records) {
             if (!records) {
@@ -209,14 +237,30 @@ var LibraryPixmoraStore = {
       });
     },
 
+    // A record's contents as bytes, or null: a typed array as the page
+    // writes them, an ArrayBuffer, or the plain array of byte values that an
+    // earlier build wrote.
+    bytesOf: function(contents) {
+      if (contents instanceof Uint8Array)
+        return contents;
+      if (ArrayBuffer.isView(contents))
+        return new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+      if (contents instanceof ArrayBuffer)
+        return new Uint8Array(contents);
+      if (Array.isArray(contents) && contents.every(function(b) { return b === (b & 0xFF); }))
+        return Uint8Array.from(contents);
+      return null;
+    },
+
     // Writes a record's file at `path` of the page's file system; false for
     // a record that is no file.
     place: function(path, record) {
-      if (!record || !record.contents || !FS.isFile(record.mode))
+      var bytes = record && PixmoraStore.bytesOf(record.contents);
+      if (!bytes || !FS.isFile(record.mode))
         return false;
       try {
         FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-        FS.writeFile(path, record.contents);
+        FS.writeFile(path, bytes);
         var time = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
         FS.utime(path, time, time);
         return true;
@@ -267,31 +311,27 @@ var LibraryPixmoraStore = {
           folders.forEach(function(entry) { files.put(entry[1], entry[0]); });
           files.put(record, key);
           tx.oncomplete = function() { finish(true); };
+          // A write that fails ends the transaction: nothing of the save is
+          // kept, and the save says so.
           tx.onabort = function() { finish(false); };
-          tx.onerror = function(event) { event.preventDefault(); };
+          tx.onerror = function() { finish(false); };
         });
       };
       store.within(false, function(finish) { attempt(true, finish); }, function(kept) {
         if (kept && store.isPicture(key))
-          store.known[key] = true;
+          store.known[key] = record.timestamp;
         done(kept);
       });
     },
 
-    // The pictures kept anywhere in the store, as paths of the page, newest
-    // first where the store tells; what was known at the start when the
-    // store does not answer.
+    // The pictures kept anywhere in the store, as knownPictures() gives
+    // them; what was known before when the store does not answer.
     pictures: function(done) {
       var store = PixmoraStore;
-      store.keys(function(keys) {
-        if (keys) {
-          store.known = {};
-          keys.forEach(function(key) {
-            if (store.pathOf(key) && store.isPicture(key))
-              store.known[key] = true;
-          });
-        }
-        done(Object.keys(store.known).map(store.pathOf).sort());
+      store.keys(function(listed) {
+        if (listed)
+          store.noteKnown(listed);
+        done(store.knownPictures());
       });
     },
 

@@ -1141,6 +1141,26 @@ class SavingWhereTheStoreFails(PageTest):
     def origin(self):
         return self.server.root.rstrip('/')
 
+    def test_write_the_store_refuses_ends_the_save_as_failed(self):
+        first = self.painted_and_saved('first')
+        self.left(*cell(4, 4))
+        self.assertEqual(['セーブ完了', 'test.s', True], self.save_and_wait())
+        self.close_box()
+        self.assertEqual(first, self.stored().get(HOME + '/test.s'))
+        # From here the store refuses the picture's record (adding it where
+        # one is kept already), while the folders' records go in.
+        self.driver.execute_script(
+            "var put = IDBObjectStore.prototype.put, add = IDBObjectStore.prototype.add;"
+            "IDBObjectStore.prototype.put = function(value, key) {"
+            "  return (/\\/test\\.s$/.test(key) ? add : put).call(this, value, key);"
+            "};")
+        self.left(*cell(6, 6))
+        box = self.save_and_wait()
+        self.assertEqual(['test.s', 'セーブできませんでした'], box[:2])
+        self.assertEqual(first, self.stored().get(HOME + '/test.s'), 'the refused save changed what was kept')
+        self.assertIn('test.s をこのブラウザに保存できませんでした', self.notice() or '')
+        self.close_box()
+
     def test_quota_of_one_byte(self):
         self.driver.execute_cdp_cmd('Storage.overrideQuotaForOrigin', {'origin': self.origin(), 'quotaSize': 1})
         self.check_truthful_save('quota', must_fail=True)
@@ -1174,6 +1194,7 @@ class SavingWhereSiteDataIsBlocked(SavingWhereTheStoreFails):
     test_quota_of_one_byte = None
     test_site_data_cleared_while_the_page_is_open = None
     test_site_data_cleared_after_a_save = None
+    test_write_the_store_refuses_ends_the_save_as_failed = None
 
 
 class KeptFiles(PageTest):
@@ -1188,12 +1209,13 @@ class KeptFiles(PageTest):
         return self.driver.execute_script(
             "var d = document.querySelector('dialog.pixmora-open-dialog[open]');"
             "if (!d) return null;"
-            "return [Array.from(d.querySelectorAll('.pixmora-open-file'), function(b) { return b.textContent; }),"
+            "return [Array.from(d.querySelectorAll('.pixmora-open-name'), function(b) { return b.textContent; }),"
             "        Array.from(d.querySelectorAll('.pixmora-box-buttons button'), function(b) { return b.textContent; })];")
 
     def choose_kept(self, label):
         button = self.driver.find_element(
-            By.XPATH, "//dialog[contains(@class, 'pixmora-open-dialog')]//button[normalize-space(.)='%s']" % label)
+            By.XPATH, "//dialog[contains(@class, 'pixmora-open-dialog')]"
+                      "//button[normalize-space(span[@class='pixmora-open-name'])='%s']" % label)
         self.click(button)
         self.wait_until(lambda d: self.waiting_for() in ('input', 'box'), 'the kept file')
 
@@ -1251,12 +1273,50 @@ class KeptFiles(PageTest):
                     self.wait_until(lambda d: d.execute_script("return window.pixmoraTestRefills;") > 0,
                                     'the list filled again')
                     self.assertEqual('test.s', self.driver.execute_script(
-                        "return document.activeElement.textContent;"), 'the focus left the list')
+                        "var name = document.activeElement.querySelector('.pixmora-open-name');"
+                        "return name && name.textContent;"), 'the focus left the list')
                 self.keys(Keys.ENTER)
                 self.wait_until(lambda d: self.open_dialog() is None and self.waiting_for() == 'input',
                                 'the kept file opened')
                 self.assertIsNone(self.message_box())
                 self.assert_canvas_shows(expected + 'opened.ppm', 'opened-' + name.replace(' ', '-'))
+
+    def test_records_of_every_form_open_as_what_they_hold(self):
+        saved = self.picture_file('kept')
+        path = self.path('pictures', 'kept.s')
+        with open(path, 'wb') as f:
+            f.write(saved)
+        expected, _ = self.headless('reopen', 'open:' + path, 'snap:opened')
+        # At home, read at the start, and in a folder, read when chosen.
+        for label in ('plain.s', 'folder/plain.s', 'typed.s'):
+            self.store_record(HOME + '/' + label, saved, plain_array=label.startswith('plain') or '/' in label)
+        self.load_page()
+        for label in ('plain.s', 'folder/plain.s', 'typed.s'):
+            with self.subTest(label):
+                if '/' not in label:
+                    self.assertEqual(saved, self.page_file(HOME + '/' + label))
+                self.open_menu_item()
+                self.choose_kept(label)
+                self.assertIsNone(self.message_box(), 'the kept %s did not open' % label)
+                self.assertEqual(saved, self.page_file(HOME + '/' + label))
+                self.assert_canvas_shows(expected + 'opened.ppm', 'opened-' + label.replace('/', '-'))
+
+    def test_open_list_says_when_each_picture_was_saved(self):
+        picture = self.picture_file('kept')
+        times = {'test.s': (2026, 4, 17, 9, 5), 'その他/test.s': (2025, 11, 3, 23, 59)}
+        for label, when in times.items():
+            # The browser's own local time, whatever its time zone.
+            milliseconds = self.driver.execute_script("return new Date(%d, %d, %d, %d, %d).getTime();" % when)
+            self.store_record(HOME + '/' + label, picture, timestamp_ms=milliseconds)
+        self.load_page()
+        self.open_menu_item()
+        listed = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('dialog[open] .pixmora-open-file'), function(b) {"
+            "  var t = b.querySelector('.pixmora-open-time');"
+            "  return [b.querySelector('.pixmora-open-name').textContent, t ? t.textContent : null];"
+            "});")
+        self.assertEqual([['test.s', '2026/05/17 09:05'], ['その他/test.s', '2025/12/03 23:59']], listed)
+        self.keys(Keys.ESCAPE)
 
     def test_cancelled_page_dialog_changes_nothing(self):
         self.left(*cell(2, 2))
