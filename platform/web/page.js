@@ -20,7 +20,7 @@ var LibraryPixmoraPage = {
   $PixmoraPage__postset: 'PixmoraPage.install();',
   $PixmoraPage: {
     // The kinds of event, as web.h numbers them (WebEvent), and the bits of
-    // the modifiers word (WebModifier).
+    // the modifiers word (WebModifier); the page's tests compare the two.
     events: {button: 1, key: 2, command: 3, closeBox: 4, keyboardLost: 5, destroyed: 6},
     SHIFT: 1, CONTROL: 2, ALT: 4,
 

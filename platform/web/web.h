@@ -36,6 +36,9 @@ void pixmora_web_enter_menu(int window);
 
 // What the user did, as the page reports it: the kind that
 // pixmora_web_take_event returns, and the words it fills in after the window.
+// page.js numbers the kinds and the modifiers again, in its own terms; the
+// page's tests (EventKinds in tests/platform/web/page_test.py) hold the two
+// to the same numbers.
 enum WebEvent {
     kWebNoEvent = 0,
     // button (0 left, 1 middle, 2 right, as the DOM numbers them), 1 for down

@@ -19,6 +19,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -684,6 +685,45 @@ class Ending(PageTest):
         self.wait_until(lambda d: d.execute_script(
             "return performance.getEntriesByName('pixmora-first-view').length > 0"), 'a new start')
         self.assertIsNone(self.ended())
+
+
+class EventKinds(unittest.TestCase):
+    """The kinds of event and the modifier bits, which web.h names for the
+    backend and page.js numbers again for the page, mean the same on both
+    sides."""
+
+    WEB = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'platform', 'web')
+
+    @staticmethod
+    def enum(header, name):
+        """The page's name (kWebCloseBox gives closeBox) -> value of each
+        enumerator of the C enum `name`."""
+        body = re.search(r'enum %s\s*{(.*?)};' % name, header, re.S).group(1)
+        body = re.sub(r'//[^\n]*', '', body)
+        values = {}
+        for enumerator, value in re.findall(r'kWeb(\w+)\s*=\s*(\d+)', body):
+            values[enumerator[0].lower() + enumerator[1:]] = int(value)
+        return values
+
+    @staticmethod
+    def page_numbers(script):
+        """page.js's numbers: its events object, and its modifier bits."""
+        events = re.search(r'^\s*events:\s*{([^}]*)}', script, re.M).group(1)
+        kinds = {name: int(value) for name, value in re.findall(r'(\w+):\s*(\d+)', events)}
+        bits = re.search(r'^\s*SHIFT:.*$', script, re.M).group(0)
+        modifiers = {name.lower(): int(value) for name, value in re.findall(r'([A-Z]+):\s*(\d+)', bits)}
+        return kinds, modifiers
+
+    def test_page_numbers_the_events_and_modifiers_as_web_h_does(self):
+        with open(os.path.join(self.WEB, 'web.h'), encoding='utf-8') as f:
+            header = f.read()
+        with open(os.path.join(self.WEB, 'page.js'), encoding='utf-8') as f:
+            kinds, modifiers = self.page_numbers(f.read())
+        expected = self.enum(header, 'WebEvent')
+        # No event is what pixmora_web_take_event returns for an empty queue.
+        self.assertEqual(0, expected.pop('noEvent'))
+        self.assertEqual(expected, kinds)
+        self.assertEqual(self.enum(header, 'WebModifier'), modifiers)
 
 
 class PageFiles(unittest.TestCase):
