@@ -6,7 +6,8 @@
 Serves WEB_BUILD's staged page (WEB_BUILD/page/, as ./web.sh does; the
 build folder itself for a build that stages none). Prints the size of
 pixmora.wasm, pixmora.js and pixmora.html, plain and gzip-compressed (level 9, as a server would send them),
-with their total, all that the first view needs, the page's other files, and the median time
+with their total, all that the first view needs, the page's other files (among them what
+it offers beside the window, which comes after the first view), and the median time
 from navigation to the first complete view: the moment the page has painted
 the frame after the program first waits for input with its window shown and
 fitted (the mark "pixmora-first-view-painted" of platform/web/page.js).
@@ -79,7 +80,8 @@ def main():
 
     print('%-19s %10s %10s' % ('file', 'bytes', 'gzip -9'))
     # The page's other files come after its first view.
-    later = [name for name in ('pixmora.webmanifest', 'service_worker.js', 'pixmora-192.png', 'pixmora-512.png')
+    later = [name for name in ('pixmora.webmanifest', 'service_worker.js', 'pixmora-192.png', 'pixmora-512.png',
+                               'exports.js', 'pixmora_exports.js', 'pixmora_exports.wasm')
              if os.path.exists(os.path.join(build, name))]
     first = [0, 0]
     for name in ['pixmora.wasm', 'pixmora.js', 'pixmora.html'] + later:

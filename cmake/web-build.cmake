@@ -92,6 +92,40 @@ set_property(TARGET pixmora APPEND PROPERTY LINK_DEPENDS ${shell})
 # Debian's Node.js modules only when told where they are.
 set_property(TARGET pixmora PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
+# Beside the window, the page offers the picture Save keeps as PNG files and
+# an icon, and takes palette files as pictures (platform/web/exports/): its
+# script comes after the first view, and the module of the converter's own
+# code that makes the files only when the user first asks for one.
+pixmora_add_convert_layouts()
+add_executable(pixmora_exports ${web}/exports/exports.cpp)
+target_link_libraries(pixmora_exports PRIVATE pixmora_convert_layouts)
+set_target_properties(pixmora_exports PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(pixmora_exports PRIVATE
+  -sMODULARIZE
+  -sEXPORT_NAME=PixmoraExportsModule
+  "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
+  -sALLOW_MEMORY_GROWTH
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  "-sINCOMING_MODULE_JS_API=[]"
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sSUPPORT_LONGJMP=0
+  -sMALLOC=emmalloc)
+set_property(TARGET pixmora_exports PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+add_custom_command(TARGET pixmora_exports POST_BUILD
+  COMMAND ${minify} js $<TARGET_FILE_DIR:pixmora_exports>/pixmora_exports.js $<TARGET_FILE_DIR:pixmora_exports>/pixmora_exports.js
+  COMMENT "Minifying the page's export module's script"
+  VERBATIM)
+set(exports_script ${CMAKE_BINARY_DIR}/exports.js)
+add_custom_command(
+  OUTPUT ${exports_script}
+  COMMAND ${minify} js ${web}/exports/exports.js ${exports_script}
+  DEPENDS ${web}/exports/exports.js ${PIXMORA_SOURCE_DIR}/tools/minify_page.js
+  COMMENT "Minifying the page's export script"
+  VERBATIM)
+add_custom_target(pixmora_exports_script DEPENDS ${exports_script})
+
 # The page's files, the one list of what is published: the page, its script
 # and program, its web app manifest and icons, and the service worker that
 # keeps them all, staged into build-web/page/, the folder that ./web.sh and
@@ -111,12 +145,15 @@ set(page_files
   $<TARGET_FILE_DIR:pixmora>/pixmora.wasm
   ${web}/pixmora.webmanifest
   ${icons}/pixmora-192.png
-  ${icons}/pixmora-512.png)
+  ${icons}/pixmora-512.png
+  ${exports_script}
+  $<TARGET_FILE_DIR:pixmora_exports>/pixmora_exports.js
+  $<TARGET_FILE_DIR:pixmora_exports>/pixmora_exports.wasm)
 add_custom_command(
   OUTPUT ${page_dir}/service_worker.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DWORKER=${web}/service_worker.js.in
           "-DFILES=${page_files}" -P ${PIXMORA_SOURCE_DIR}/cmake/web-page.cmake
-  DEPENDS pixmora ${page_files} ${web}/service_worker.js.in ${PIXMORA_SOURCE_DIR}/cmake/web-page.cmake
+  DEPENDS pixmora pixmora_exports pixmora_exports_script ${page_files} ${web}/service_worker.js.in ${PIXMORA_SOURCE_DIR}/cmake/web-page.cmake
   COMMENT "Staging the page's files in ${page_dir}"
   VERBATIM)
 add_custom_target(pixmora_page ALL DEPENDS ${page_dir}/service_worker.js)

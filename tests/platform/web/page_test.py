@@ -733,6 +733,8 @@ class PageFiles(unittest.TestCase):
         'pixmora.html': 'text/html', 'pixmora.js': 'text/javascript', 'pixmora.wasm': 'application/wasm',
         'pixmora.webmanifest': 'application/manifest+json', 'service_worker.js': 'text/javascript',
         'pixmora-192.png': 'image/png', 'pixmora-512.png': 'image/png',
+        'exports.js': 'text/javascript', 'pixmora_exports.js': 'text/javascript',
+        'pixmora_exports.wasm': 'application/wasm',
     }
 
     def get(self, url):
