@@ -120,9 +120,10 @@ void HostMoveWindow(HWND window, const RECT* outer);
 void HostDestroyWindow(HWND window);
 // Shows the part `changed` of the window's client image (CoreClientImage).
 void HostPresent(HWND window, const RECT* changed);
-// Blocks until the user does something and reports it to core (CoreButton,
-// CoreKey, CoreMenuChosen, CoreWindowResized and the like). GetMessageA
-// calls it when the queue is empty and no window needs painting.
+// Reports what the user does to core (CoreButton, CoreKey, CoreMenuChosen,
+// CoreWindowResized and the like) until that gives core work
+// (CoreHasWork). GetMessageA calls it when the queue is empty and no window
+// needs painting.
 void HostWaitForInput();
 // Opens the window's menu bar for the keyboard, with its first title
 // selected, as core's default procedure makes of the keyboard's menu
@@ -185,6 +186,10 @@ const uint32_t* CoreClientImage(HWND window, int* width, int* height, int* strid
 // its insets changed; core resizes the client image and invalidates what
 // became uncovered.
 void CoreWindowResized(HWND window, const RECT* outer);
+// Whether the GetMessageA that waits now has something to return: a message
+// it takes has been posted, the program has quit, or a window needs
+// painting.
+bool CoreHasWork();
 // Sends WM_PAINT to every window that needs painting. A backend calls it
 // while it runs a modal dialog, whose loop stands in for the program's, as
 // the system's own modal loops do.

@@ -14,6 +14,14 @@ std::deque<MSG> g_posted;
 // posted before and after it has been taken.
 bool g_quitPending = false;
 int g_quitCode = 0;
+// The filter of the GetMessageA that waits for the backend now, which
+// CoreHasWork answers for.
+struct Filter {
+    HWND window = nullptr;
+    UINT first = 0;
+    UINT last = 0;
+};
+Filter g_waiting;
 
 bool Matches(const MSG& m, HWND filter, UINT first, UINT last)
 {
@@ -32,6 +40,15 @@ bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
             g_posted.erase(it);
             return true;
         }
+    }
+    return false;
+}
+
+bool FindPosted(HWND filter, UINT first, UINT last)
+{
+    for (const MSG& m : g_posted) {
+        if (Matches(m, filter, first, last))
+            return true;
     }
     return false;
 }
@@ -67,8 +84,16 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         }
         if (TakePaint(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax))
             return TRUE;
+        g_waiting = Filter{hWnd, wMsgFilterMin, wMsgFilterMax};
         HostWaitForInput();
     }
+}
+
+bool CoreHasWork()
+{
+    MSG paint;
+    return FindPosted(g_waiting.window, g_waiting.first, g_waiting.last) || g_quitPending ||
+           TakePaint(&paint, g_waiting.window, g_waiting.first, g_waiting.last);
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)

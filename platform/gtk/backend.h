@@ -53,10 +53,6 @@ void GtkShowPendingWindows();
 // Tells core the window's geometry as GTK and the window manager have it.
 void GtkSyncGeometry(GtkHostWindow* w);
 
-// Marks that the user did something core must see, which ends the wait of
-// HostWaitForInput; called after a report to core that posted a message,
-// and after changes core sees without one.
-void GtkNoteInput();
 // The buttons and keys that GDK's modifier state says are held (kHostHeld...).
 unsigned GtkHeld(guint state);
 // True while a modal dialog runs, whose loop then paints for the program.

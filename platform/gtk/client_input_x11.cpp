@@ -112,8 +112,7 @@ GdkFilterReturn FilterClientPress(GdkXEvent* xevent, GdkEvent*, gpointer data)
     } else {
         g_pressedHere &= ~bit;
     }
-    if (CoreButton(w->handle, button, press.down, x, y, GtkHeld(press.state)))
-        GtkNoteInput();
+    CoreButton(w->handle, button, press.down, x, y, GtkHeld(press.state));
     return GDK_FILTER_REMOVE;
 }
 

@@ -32,8 +32,7 @@ gboolean OnKeyPressed(GtkWidget* widget, GdkEventKey* event, gpointer data)
         return FALSE;
     // X repeats a held key as presses without releases in between, which
     // core tells from new presses.
-    if (CoreKey(w->handle, virtualKey, true, GtkHeld(event->state)))
-        GtkNoteInput();
+    CoreKey(w->handle, virtualKey, true, GtkHeld(event->state));
     return TRUE;
 }
 
@@ -43,8 +42,7 @@ gboolean OnKeyReleased(GtkWidget*, GdkEventKey* event, gpointer data)
     const UINT virtualKey = VirtualKeyOf(event);
     if (!virtualKey)
         return FALSE;
-    if (CoreKey(w->handle, virtualKey, false, GtkHeld(event->state)))
-        GtkNoteInput();
+    CoreKey(w->handle, virtualKey, false, GtkHeld(event->state));
     return TRUE;
 }
 

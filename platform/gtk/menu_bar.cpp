@@ -11,8 +11,7 @@ const char kCommandKey[] = "pixmora-command";
 void OnItemActivated(GtkMenuItem* item, gpointer window)
 {
     const UINT id = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandKey));
-    if (CoreMenuChosen(static_cast<HWND>(window), id))
-        GtkNoteInput();
+    CoreMenuChosen(static_cast<HWND>(window), id);
 }
 
 GtkWidget* MakeItem(const HostMenuItem& item)

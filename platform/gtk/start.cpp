@@ -6,10 +6,6 @@
 
 namespace {
 
-// Counts what the user did that core has been told of; HostWaitForInput
-// returns once it moves.
-unsigned long g_inputCount = 0;
-
 gboolean StopWaiting(gpointer timedOut)
 {
     *static_cast<bool*>(timedOut) = true;
@@ -32,11 +28,6 @@ bool HostStart()
     return true;
 }
 
-void GtkNoteInput()
-{
-    ++g_inputCount;
-}
-
 unsigned GtkHeld(guint state)
 {
     unsigned held = 0;
@@ -57,12 +48,11 @@ unsigned GtkHeld(guint state)
 
 void HostWaitForInput()
 {
-    // Counted from before the pending windows appear: a frame that the
-    // window manager adds while showing them resizes the client area, and
-    // core must get to paint what that uncovered without waiting for the user.
-    const unsigned long before = g_inputCount;
+    // A frame that the window manager adds while showing the pending
+    // windows resizes the client area, and core paints what that uncovered
+    // without waiting for the user.
     GtkShowPendingWindows();
-    while (g_inputCount == before)
+    while (!CoreHasWork())
         gtk_main_iteration_do(TRUE);
 }
 

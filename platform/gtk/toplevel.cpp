@@ -69,20 +69,17 @@ gboolean OnConfigured(GtkWidget*, GdkEvent*, gpointer data)
 // decision, so GTK must not destroy it.
 gboolean OnDeleteRequested(GtkWidget*, GdkEvent*, gpointer data)
 {
-    if (CoreCloseBox(static_cast<GtkHostWindow*>(data)->handle))
-        GtkNoteInput();
+    CoreCloseBox(static_cast<GtkHostWindow*>(data)->handle);
     return TRUE;
 }
 
 // Another client of the display destroyed the window; GDK has warned that
 // it was "unexpectedly destroyed". The program is told as of a DestroyWindow,
 // whose HostDestroyWindow takes the widgets down, and the dialogs over them,
-// so GTK must not do it first. The wait for input ends to let the loop see
-// the quit message that the program posts as its window goes.
+// so GTK must not do it first.
 gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data)
 {
     CoreWindowDestroyed(static_cast<GtkHostWindow*>(data)->handle);
-    GtkNoteInput();
     return TRUE;
 }
 
@@ -210,7 +207,6 @@ void GtkSyncGeometry(GtkHostWindow* w)
         return;
     w->wanted = outer;
     CoreWindowResized(w->handle, &outer);
-    GtkNoteInput();
     // The program's loop is not running under a dialog; what the resize
     // uncovered is painted now, not when the dialog closes.
     if (GtkInModalLoop())

@@ -27,9 +27,8 @@ unsigned Held(int32_t buttons, int32_t modifiers)
     return held;
 }
 
-// Tells core what the user did; true when that gave the program a message
-// or took a window away.
-bool Report(int kind, const int32_t* event)
+// Tells core what the user did.
+void Report(int kind, const int32_t* event)
 {
     const HWND window = reinterpret_cast<HWND>(uintptr_t(event[0]));
     // A report for a window that has gone since posts nothing, as the
@@ -37,26 +36,29 @@ bool Report(int kind, const int32_t* event)
     switch (kind) {
     case kWebButton: {
         static const HostButton kButtons[] = {HostButton::Left, HostButton::Middle, HostButton::Right};
-        if (event[1] < 0 || event[1] > 2)
-            return false;
-        return CoreButton(window, kButtons[event[1]], event[2] != 0, event[3], event[4], Held(event[5], event[6]));
+        if (event[1] >= 0 && event[1] <= 2)
+            CoreButton(window, kButtons[event[1]], event[2] != 0, event[3], event[4], Held(event[5], event[6]));
+        break;
     }
     case kWebKey:
-        return CoreKey(window, UINT(event[1]), event[2] != 0, Held(0, event[6]));
+        CoreKey(window, UINT(event[1]), event[2] != 0, Held(0, event[6]));
+        break;
     case kWebCommand:
-        return CoreMenuChosen(window, UINT(event[1]));
+        CoreMenuChosen(window, UINT(event[1]));
+        break;
     case kWebCloseBox:
-        return CoreCloseBox(window);
+        CoreCloseBox(window);
+        break;
     case kWebKeyboardLost:
         CoreKeyboardLost(window);
-        return false;
+        break;
     case kWebDestroyed:
         // Its procedure hears of the destruction now, as the program's
         // own DestroyWindow would tell it.
         CoreWindowDestroyed(window);
-        return true;
+        break;
     default:
-        return false;
+        break;
     }
 }
 
@@ -65,11 +67,10 @@ bool Report(int kind, const int32_t* event)
 void HostWaitForInput()
 {
     for (;;) {
-        bool delivered = false;
         int32_t event[7];
         for (int kind; (kind = pixmora_web_take_event(event)) != kWebNoEvent;)
-            delivered = Report(kind, event) || delivered;
-        if (delivered)
+            Report(kind, event);
+        if (CoreHasWork())
             return;
         // The program waits for the user again: whatever it loaded is loaded.
         WebDropChosenCopy();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,69 @@ TEST(MessageQueue, WaitsForInputWhenNothingIsPostedOrInvalid)
     MSG m;
     ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
     EXPECT_EQ(kFromInput, m.message);
+}
+
+// What a backend's wait asks while GetMessageA waits: whether a message that
+// this GetMessageA takes is posted, the program has quit or a window needs
+// painting. A resize that uncovers nothing, a message outside the filter
+// and a paint of another window give it nothing to return.
+TEST(MessageQueue, HasWorkOnlyForWhatTheWaitingGetMessageTakes)
+{
+    RegisterTestClass();
+    HWND window = MakeShownTestWindow(200, 150);
+    HWND other = MakeShownTestWindow(200, 150);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    std::vector<bool> answers;
+    HeadlessSetScript({HeadlessCall([&] {
+        answers.push_back(CoreHasWork());
+        const RECT smaller = {outer.left, outer.top, outer.right - 20, outer.bottom - 20};
+        CoreWindowResized(window, &smaller);
+        answers.push_back(CoreHasWork());
+        PostMessageA(window, kFirst, 0, 0);
+        PostMessageA(other, kSecond, 0, 0);
+        InvalidateRect(other, nullptr, FALSE);
+        answers.push_back(CoreHasWork());
+        CoreWindowResized(window, &outer);
+        answers.push_back(CoreHasWork());
+        PostMessageA(window, kSecond, 0, 0);
+        answers.push_back(CoreHasWork());
+    })});
+
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, window, kSecond, kSecond));
+    EXPECT_EQ(kSecond, m.message);
+    EXPECT_EQ(window, m.hwnd);
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true}), answers);
+    // What was left: the two posted messages, then the two paints.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+        DispatchMessageA(&m);
+    }
+    EXPECT_FALSE(CoreHasWork());
+}
+
+TEST(MessageQueue, HasWorkForAPaintAndForTheQuit)
+{
+    RegisterTestClass();
+    HWND window = MakeShownTestWindow(200, 150);
+    std::vector<bool> answers;
+    HeadlessSetScript({HeadlessCall([&] {
+                           answers.push_back(CoreHasWork());
+                           InvalidateRect(window, nullptr, FALSE);
+                           answers.push_back(CoreHasWork());
+                       }),
+                       HeadlessCall([&] {
+                           answers.push_back(CoreHasWork());
+                           PostQuitMessage(0);
+                           answers.push_back(CoreHasWork());
+                       })});
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(UINT(WM_PAINT), m.message);
+    DispatchMessageA(&m);
+    EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ((std::vector<bool>{false, true, false, true}), answers);
 }
 
 // A dispatched WM_PAINT validates, so it comes once per invalidation; a
