@@ -28,14 +28,24 @@
 # S by S screen pixels. mtPaint is a GTK 2 program, which ignores GDK_SCALE:
 # its blocks stay 15 by 15 screen pixels.
 #
-# usage: bench/latency.sh [--scale S] [BUILD_DIR] [ROUNDS] [PRESSES]
-#        (defaults: 1, build, 12, 10)
+# With --before OTHER_BUILD_DIR the editor of that build folder runs in the
+# same alternation as well, printed as "before", so that a change is
+# measured against what it changed under the same load.
+#
+# usage: bench/latency.sh [--scale S] [--before OTHER_BUILD_DIR] [BUILD_DIR] [ROUNDS] [PRESSES]
+#        (defaults: 1, none, build, 12, 10)
 set -euo pipefail
 scale=1
-if [[ ${1:-} == --scale ]]; then
-  scale=${2:?--scale needs a whole number}
+before=
+while [[ ${1:-} == --scale || ${1:-} == --before ]]; do
+  if [[ $1 == --scale ]]; then
+    scale=${2:?--scale needs a whole number}
+  else
+    before=$(cd "${2:?--before needs a build folder}" && pwd)/pixmora
+    [[ -x $before ]] || { echo "no $before" >&2; exit 1; }
+  fi
   shift 2
-fi
+done
 [[ $scale =~ ^[1-9][0-9]*$ ]] || { echo "--scale takes a whole number from 1, not $scale" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -96,8 +106,9 @@ press_cells() {
 # The editor and the GTK window lay a 640 by 480 area out at the bottom of
 # their windows, below the menu bar; cell centres of the editor's grid lie
 # 16 client pixels apart from (58, 58), inside cells of the GTK window too.
-run_pixmora() {
-  (cd "$work/run" && exec "$editor") 2>/dev/null &
+run_pixmora() {  # [EDITOR OUTPUT]
+  local program_path=${1:-$editor} output=${2:-pixmora}
+  (cd "$work/run" && exec "$program_path") 2>/dev/null &
   program=$!
   local x y w h s=$scale
   read -r x y w h < <(window_geometry '^Pixmora$')
@@ -105,7 +116,7 @@ run_pixmora() {
   local cx=$x cy=$((y + h - 480 * s))
   xdotool mousemove $((cx + 400 * s)) $((cy + 400 * s)) click 3
   sleep 0.3
-  press_cells $((cx + 58 * s)) $((cy + 58 * s)) "$s" "$work/pixmora"
+  press_cells $((cx + 58 * s)) $((cy + 58 * s)) "$s" "$work/$output"
   stop_program
 }
 
@@ -154,9 +165,11 @@ run_mtpaint() {
 }
 
 names=(pixmora mtpaint gtk xlib)
+[[ -z $before ]] || names+=(before)
 for name in "${names[@]}"; do : >"$work/$name"; done
 for _ in $(seq "$rounds"); do
   run_pixmora
+  [[ -z $before ]] || run_pixmora "$before" before
   run_mtpaint
   run_floor
   run_xlib
@@ -168,7 +181,7 @@ for name in "${names[@]}"; do
   med[$name]=$(median 1 "$work/$name")
   printf '%-8s %8.3f ms median press to screen\n' "$name" "${med[$name]}"
 done
-for name in mtpaint gtk xlib; do
+for name in "${names[@]:1}"; do
   printf 'ratio pixmora/%s: %.2f\n' "$name" "$(awk -v a="${med[pixmora]}" -v b="${med[$name]}" 'BEGIN { print a / b }')"
 done
 echo "load: $(uptime)"
