@@ -39,12 +39,28 @@ void DesktopEditor::StartEditor()
     ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
 }
 
-void DesktopEditor::ChooseFromFileMenu(const std::string& mnemonic)
+void DesktopEditor::OpenFileMenu()
 {
     ASSERT_TRUE(m_session.Focus(m_session.MainWindow()));
-    ASSERT_TRUE(m_session.Keys("alt+f"));
+    if (!m_session.OnWeston()) {
+        ASSERT_TRUE(m_session.Keys("alt+f"));
+        ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
+        return;
+    }
+    // The compositor lets a menu open only for the latest press, so keys
+    // let go before the editor has taken them, as xdotool's are when the
+    // machine is busy, leave it closed; they are held until it shows, as a
+    // person holds them.
+    ASSERT_TRUE(m_session.Xdotool({"keydown", "alt", "keydown", "f"}));
+    const bool shown = m_session.WaitForMenu(kWindowTimeoutMs);
+    ASSERT_TRUE(m_session.Xdotool({"keyup", "f", "keyup", "alt"}));
+    ASSERT_TRUE(shown) << "the File menu did not open";
+}
+
+void DesktopEditor::ChooseFromFileMenu(const std::string& mnemonic)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFileMenu());
     // The menu takes the item's key once it shows.
-    ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
     ASSERT_TRUE(m_session.Keys(mnemonic));
 }
 

@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     void StartEditor();
+    // Opens the File menu by Alt+F and waits until it shows.
+    void OpenFileMenu();
     // Chooses a File menu item by its mnemonic, as a user does with Alt+F.
     void ChooseFromFileMenu(const std::string& mnemonic);
     // Chooses File > Open and waits for the file chooser, which gets the

@@ -49,8 +49,7 @@ TEST_F(DesktopEditorOnWeston, PaintsSavesOpensAndClosesLikeTheHeadlessEditor)
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[2], "weston-presses", kScreenTimeoutMs));
 
     // The menu shows by Alt+F and goes by Escape, leaving the view as it was.
-    ASSERT_TRUE(m_session.Keys("alt+f"));
-    ASSERT_TRUE(m_session.WaitForMenu(kWindowTimeoutMs)) << "the File menu did not open";
+    ASSERT_NO_FATAL_FAILURE(OpenFileMenu());
     ASSERT_TRUE(m_session.Keys("Escape"));
     EXPECT_TRUE(m_session.ClientAreaBecomes(expected[2], "weston-after-menu", kScreenTimeoutMs));
     ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("s"));
