@@ -181,8 +181,15 @@ var LibraryPixmoraDialogs = {
       // on the first when that one has gone, so that the keys go on working
       // the dialog.
       // Each file says when it was saved, so that a picture another tab
-      // saved under the same name can be told apart.
+      // saved under the same name can be told apart. A list the store
+      // answers unchanged is kept as it is, so that a press on one of its
+      // files is not lost to the refill.
+      var shown = null;
       var fill = function(pictures) {
+        var listed = JSON.stringify(pictures.map(function(p) { return [p.path, p.saved && p.saved.getTime()]; }));
+        if (listed === shown)
+          return;
+        shown = listed;
         var focused = list.contains(document.activeElement) ? document.activeElement.value : null;
         list.textContent = '';
         var again = null;
@@ -208,10 +215,14 @@ var LibraryPixmoraDialogs = {
           PixmoraDialogs.focusFirst(dialog, again);
       };
       fill(PixmoraStore.knownPictures());
-      // What another tab kept meanwhile shows as soon as the store answers.
+      // What another tab kept meanwhile shows as soon as the store answers;
+      // until then the list says it is being brought up to date.
+      list.setAttribute('aria-busy', 'true');
       PixmoraStore.pictures(function(pictures) {
-        if (dialog.isConnected)
-          fill(pictures);
+        if (!dialog.isConnected)
+          return;
+        fill(pictures);
+        list.setAttribute('aria-busy', 'false');
       });
       var buttons = page.element('div', 'pixmora-box-buttons', dialog);
       var computer = page.element('button', 'pixmora-open-computer', buttons);

@@ -1245,6 +1245,15 @@ class KeptFiles(PageTest):
         self.choose_next('a file')
         self.click(self.menu_title('ﾌｧｲﾙ(F)'))
         self.click(self.menu_item('開く(O)...'))
+        self.wait_until(lambda d: self.waiting_for() == 'file' and self.listing() in (None, 'false'),
+                        'the open dialog with the store\'s list, or the picker')
+
+    def listing(self):
+        """Whether the open dialog's list is being brought up to date from
+        the store ("true" or "false"), None with no dialog open."""
+        return self.driver.execute_script(
+            "var l = document.querySelector('dialog.pixmora-open-dialog[open] .pixmora-open-list');"
+            "return l ? l.getAttribute('aria-busy') : null;")
 
     def open_dialog(self):
         """The page's open dialog's list of kept files and its buttons."""
@@ -1296,32 +1305,26 @@ class KeptFiles(PageTest):
         with open(path, 'wb') as f:
             f.write(saved)
         expected, _ = self.headless('reopen', 'open:' + path, 'snap:opened')
-        for name, wait_for_refill in (('at once', False), ('after the refill', True)):
+        for name, other in (('at once', None), ('after the list took in another tab\'s file', 'another.s')):
             with self.subTest(name):
                 self.store_record(HOME + '/test.s', saved)
                 self.load_page()
-                # The list is filled from what the page knew at the start, then
-                # again once the store answers.
-                self.driver.execute_script(
-                    "window.pixmoraTestRefills = 0;"
-                    "new MutationObserver(function(records) {"
-                    "  records.forEach(function(r) {"
-                    "    if (r.target.classList.contains('pixmora-open-list') && r.removedNodes.length > 0)"
-                    "      ++window.pixmoraTestRefills;"
-                    "  });"
-                    "}).observe(document.body, {childList: true, subtree: true});")
+                if other:
+                    # Saved by another tab since this one started: the list
+                    # shows it once the store answers, before the first file.
+                    self.store_record(HOME + '/' + other, b'not a picture')
                 self.open_from_the_keyboard()
-                if wait_for_refill:
-                    self.wait_until(lambda d: d.execute_script("return window.pixmoraTestRefills;") > 0,
-                                    'the list filled again')
+                if other:
+                    self.wait_until(lambda d: self.listing() == 'false', 'the list from the store')
+                    self.assertEqual([other, 'test.s'], self.open_dialog()[0])
                     self.assertEqual('test.s', self.driver.execute_script(
                         "var name = document.activeElement.querySelector('.pixmora-open-name');"
-                        "return name && name.textContent;"), 'the focus left the list')
+                        "return name && name.textContent;"), 'the focus left test.s')
                 self.keys(Keys.ENTER)
                 self.wait_until(lambda d: self.open_dialog() is None and self.waiting_for() == 'input',
                                 'the kept file opened')
                 self.assertIsNone(self.message_box())
-                self.assert_canvas_shows(expected + 'opened.ppm', 'opened-' + name.replace(' ', '-'))
+                self.assert_canvas_shows(expected + 'opened.ppm', 'opened-' + name.split()[0])
 
     def test_records_of_every_form_open_as_what_they_hold(self):
         saved = self.picture_file('kept')
