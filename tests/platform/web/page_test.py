@@ -242,6 +242,13 @@ class PageTest(unittest.TestCase):
         """How many times the browser's picker has been cancelled."""
         return self.driver.execute_script("return window.pixmoraTestCancels;")
 
+    def listing(self):
+        """Whether the open dialog's list is being brought up to date from
+        the store ("true" or "false"), None with no dialog open."""
+        return self.driver.execute_script(
+            "var l = document.querySelector('dialog.pixmora-open-dialog[open] .pixmora-open-list');"
+            "return l ? l.getAttribute('aria-busy') : null;")
+
     def close_box(self):
         """Enter in the open box: until it has gone and the program goes on."""
         self.assertIsNotNone(self.message_box(), 'there is no box to close')
@@ -1247,13 +1254,6 @@ class KeptFiles(PageTest):
         self.click(self.menu_item('開く(O)...'))
         self.wait_until(lambda d: self.waiting_for() == 'file' and self.listing() in (None, 'false'),
                         'the open dialog with the store\'s list, or the picker')
-
-    def listing(self):
-        """Whether the open dialog's list is being brought up to date from
-        the store ("true" or "false"), None with no dialog open."""
-        return self.driver.execute_script(
-            "var l = document.querySelector('dialog.pixmora-open-dialog[open] .pixmora-open-list');"
-            "return l ? l.getAttribute('aria-busy') : null;")
 
     def open_dialog(self):
         """The page's open dialog's list of kept files and its buttons."""
