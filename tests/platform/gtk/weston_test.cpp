@@ -70,7 +70,15 @@ TEST_F(DesktopEditorOnWeston, PaintsSavesOpensAndClosesLikeTheHeadlessEditor)
 
 TEST_F(DesktopEditorOnWeston, EndsWithExitCodeZeroByTheCloseBox)
 {
+    std::vector<TestImage> expected;
+    ASSERT_EQ(0, RunHeadless(m_headlessFolder, {Snapshot(&expected), HeadlessCloseBox()}));
+    ASSERT_EQ(1u, expected.size());
     ASSERT_NO_FATAL_FAILURE(StartEditor());
+    // The close box is pressed where it lies once the window has its fitted
+    // size and shows the first view, as a person sees it; the window that
+    // first appears is resized by the fit, and a busy machine can show it
+    // before that.
+    ASSERT_TRUE(m_session.ClientAreaBecomes(expected[0], "weston-close-start", kScreenTimeoutMs));
     ASSERT_TRUE(m_session.CloseBox());
     EXPECT_EQ(Exited(0), m_session.WaitForEditorExit(5000));
 }
