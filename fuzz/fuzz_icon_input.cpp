@@ -6,6 +6,7 @@
 // whose every cell shows the same colour.
 #include "convert/icon_input.h"
 #include "convert/icon_output.h"
+#include "fuzz/accepted_picture.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,12 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (fault != kInputFine)
         return 0;
-    if (picture.paletteCount < 1 || picture.paletteCount > 256)
-        std::abort();
-    for (int cell = 0; cell < 256; ++cell) {
-        if (picture.cells[cell] >= picture.paletteCount)
-            std::abort();
-    }
+    AbortUnlessCellsLieInThePalette(picture);
 
     std::vector<unsigned char> icon;
     if (!EncodeIcon(&picture, &icon))

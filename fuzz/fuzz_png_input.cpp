@@ -5,6 +5,7 @@
 // comes back unchanged when written as a PNG and read again.
 #include "convert/png_input.h"
 #include "convert/png_output.h"
+#include "fuzz/accepted_picture.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,12 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PictureData picture;
     if (ReadAfterSignature(data, size, &picture) != kInputFine)
         return 0;
-    if (picture.paletteCount < 1 || picture.paletteCount > 256)
-        std::abort();
-    for (int cell = 0; cell < 256; ++cell) {
-        if (picture.cells[cell] >= picture.paletteCount)
-            std::abort();
-    }
+    AbortUnlessCellsLieInThePalette(picture);
 
     std::vector<unsigned char> png;
     if (!EncodePng(&picture, 1, &png) || png.size() < 8)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -32,25 +33,21 @@ bool Matches(const MSG& m, HWND filter, UINT first, UINT last)
     return m.message >= first && m.message <= last;
 }
 
-bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
+// The first posted message the filter takes, or the queue's end.
+std::deque<MSG>::iterator FindPosted(HWND filter, UINT first, UINT last)
 {
-    for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
-        if (Matches(*it, filter, first, last)) {
-            *out = *it;
-            g_posted.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return std::find_if(g_posted.begin(), g_posted.end(),
+                        [&](const MSG& m) { return Matches(m, filter, first, last); });
 }
 
-bool FindPosted(HWND filter, UINT first, UINT last)
+bool TakePosted(MSG* out, HWND filter, UINT first, UINT last)
 {
-    for (const MSG& m : g_posted) {
-        if (Matches(m, filter, first, last))
-            return true;
-    }
-    return false;
+    const auto it = FindPosted(filter, first, last);
+    if (it == g_posted.end())
+        return false;
+    *out = *it;
+    g_posted.erase(it);
+    return true;
 }
 
 bool TakePaint(MSG* out, HWND filter, UINT first, UINT last)
@@ -92,7 +89,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 bool CoreHasWork()
 {
     MSG paint;
-    return FindPosted(g_waiting.window, g_waiting.first, g_waiting.last) || g_quitPending ||
+    return FindPosted(g_waiting.window, g_waiting.first, g_waiting.last) != g_posted.end() || g_quitPending ||
            TakePaint(&paint, g_waiting.window, g_waiting.first, g_waiting.last);
 }
 
